@@ -1,0 +1,1 @@
+// The embedded pictures are added to this library as resources.

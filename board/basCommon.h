@@ -1,0 +1,59 @@
+// The program's shared state and the small procedures that work on it.
+// Everything the handlers share lives in one BasCommon object, so a test can
+// start from a fresh one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+#include <QString>
+
+// Run-time errors of the program's own procedures. Each leaves the state as it
+// was; the caller decides (the saved-game step turns any of them into the
+// invalid-file message).
+class RuntimeError : public std::runtime_error {
+public:
+    enum Code {
+        Overflow = 6,
+        SubscriptOutOfRange = 9,
+        FloatingPoint = 11,
+        TypeMismatch = 13,
+        InvalidPropertyValue = 380
+    };
+    RuntimeError(Code code, const char* what) : std::runtime_error(what), code_(code) {}
+    Code code() const { return code_; }
+
+private:
+    Code code_;
+};
+
+inline constexpr int kUnitCount = 19;
+
+struct BasCommon {
+    // Held counter: 0 = none, else 1..19, with the grab offset in whole twips.
+    int32_t HeldUnit = 0;
+    int32_t HeldX = 0;
+    int32_t HeldY = 0;
+    // Number of the save file while one of the file procedures has it open.
+    int32_t FileNo = 0;
+    // Die countdown: -1 idle, 10..1 rolling, 0 settles on the next tick.
+    int32_t DiceSpin = 0;
+    // Stacking table: one stamp per counter (entry 0 unused) and the top stamp.
+    std::array<int32_t, kUnitCount + 1> StackStamp{};
+    int32_t StackTop = 0;
+
+    // Counter n gets stamp n; StackTop ends at 19.
+    void InitStackOrder();
+    // Gives the held counter a new top stamp unless it already holds it.
+    // Throws RuntimeError (subscript, overflow) and then changes nothing.
+    void RaiseStackOrder();
+};
+
+// The text without its last two characters (the line end of a stored label).
+// Callers pass at least two characters.
+QString CutLineEnd(const QString& text);
+
+// Adds two 32-bit integers the way the program's guarded arithmetic does:
+// leaving the range throws RuntimeError::Overflow.
+int32_t CheckedAdd(int32_t a, int32_t b);

@@ -1,0 +1,30 @@
+// Picking up, carrying, dropping and double-clicking counters, without widgets.
+#pragma once
+
+#include <cstdint>
+
+#include "basCommon.h"
+#include "services.h"
+
+// The pointer position rounded to whole twips, an exact half to the even
+// neighbour. Throws RuntimeError::Overflow outside the 32-bit range.
+int32_t RoundTwips(float value);
+
+// One coordinate of the carry rule: base + pointer - grab + allowance,
+// computed in double precision and rounded once to single precision.
+float CarryCoordinate(float base, float pointer, int32_t grab, int32_t allowance);
+
+// A press on counter `index`: drops the held counter, or picks this one up.
+void PressOnUnit(BasCommon& common, CounterBoard& board, int16_t index, float x, float y);
+
+// A double click on counter `index`: to the front, a new top stamp, nothing held.
+void DoubleClickOnUnit(BasCommon& common, CounterBoard& board, int16_t index);
+
+// Which coordinate a move handler assigns first. The window background
+// assigns Top first, every other control Left first.
+enum class AssignOrder { LeftFirst, TopFirst };
+
+// A move reported by a control at base (its Left, Top) with the pointer at
+// x, y relative to it; moves the held counter by the carry rule.
+void CarryHeldUnit(BasCommon& common, CounterBoard& board, float baseLeft, float baseTop, float x,
+                   float y, int32_t allowance, AssignOrder order);

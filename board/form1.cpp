@@ -1,0 +1,281 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include "carrying.h"
+
+namespace {
+
+struct UnitDesign {
+    const char* label;
+    bool pink;
+    float left, top;
+};
+
+// The counters as the window stores them; each label still ends with a line end.
+constexpr UnitDesign kUnits[kUnitCount + 1] = {
+    {"", false, 0, 0},
+    {"Pz\r\n5-5\r\n", false, 9000, 8280},   {"Pz\r\n5-5\r\n", false, 9720, 8280},
+    {"Pz\r\n5-5\r\n", false, 10440, 8280},  {"Pz\r\n5-5\r\n", false, 11160, 8280},
+    {"Inf\r\n4-3\r\n", false, 9000, 9000},  {"Inf\r\n4-3\r\n", false, 9720, 9000},
+    {"Inf\r\n4-3\r\n", false, 10440, 9000}, {"Inf\r\n4-3\r\n", false, 11160, 9000},
+    {"Inf\r\n4-3\r\n", false, 11880, 9000}, {"Inf\r\n4-3\r\n", false, 12600, 9000},
+    {"Inf\r\n4-3\r\n", true, 3360, 5880},   {"Inf\r\n4-3\r\n", true, 4080, 5880},
+    {"Inf\r\n4-3\r\n", true, 3360, 5160},   {"Inf\r\n4-3\r\n", true, 4080, 5160},
+    {"Inf\r\n4-3\r\n", true, 3360, 4440},   {"Inf\r\n4-3\r\n", true, 4080, 4440},
+    {"AP1\r\n", false, 11880, 8280},        {"AP1\r\n", false, 12600, 8280},
+    {"Turn\r\n", false, 13920, 1640},
+};
+constexpr float kUnitSize = 615;
+const QColor kGrey(224, 224, 224);
+const QColor kPink(255, 192, 255);
+const QColor kDieWhite(255, 255, 255);
+
+// Fonts by pixel size (points at 96 dots per inch), with the faces Debian
+// offers where the Windows ones are missing.
+QFont GothicFont(int pixels, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                   QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QFont ArialFont(int pixels, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QFont CenturyFont(int pixels) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Century"), QStringLiteral("Liberation Serif")});
+    f.setPixelSize(pixels);
+    return f;
+}
+
+} // namespace
+
+Form1::Form1(BasCommon& common, Services services)
+    : QWidget(nullptr), common_(common), services_(services) {
+    Form_Initialize();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Initialize() {
+    common_.DiceSpin = -1;
+    common_.HeldUnit = 0;
+}
+
+void Form1::BuildControls() {
+    setWindowTitle(QStringLiteral("Zelvane ver1.1.4"));
+    setFont(CenturyFont(19));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
+    map_.load(QStringLiteral(":/pictures/map.bmp"));
+
+    // Created from the bottom up, so that each new control lies above the ones
+    // before it: cmdExit lowest, counter 19 on top.
+    cmdExit = new vb::CommandButton(this, false);
+    cmdExit->Place(13920, 240, 975, 975);
+    cmdExit->SetCaption(QStringLiteral("閉じる"));
+    cmdExit->setFont(GothicFont(16, true));
+
+    Picture1 = new vb::PictureBox(this);
+    Picture1->Place(9000, 1440, 5970, 3675);
+    Picture1->SetPicture(QPixmap(QStringLiteral(":/pictures/turnrecord.bmp")));
+
+    comDice = new vb::CommandButton(this, true);
+    comDice->Place(9120, 240, 975, 975);
+    comDice->SetCaption(QStringLiteral("6"));
+    comDice->setFont(ArialFont(32, true));
+    comDice->SetBackColor(kDieWhite);
+
+    Picture2 = new vb::PictureBox(this);
+    Picture2->Place(9000, 5400, 3260, 2450);
+    Picture2->SetPicture(QPixmap(QStringLiteral(":/pictures/terrain.bmp")));
+
+    Text2 = new vb::MemoBox(this);
+    Text2->Place(12480, 5400, 2490, 2415);
+    Text2->setText(QStringLiteral("memo"));
+    Text2->setFont(GothicFont(12, false));
+
+    for (int n = 1; n <= kUnitCount; ++n) {
+        if (n == kUnitCount) {
+            cmdSave = new vb::CommandButton(this, false);
+            cmdSave->Place(10440, 240, 975, 975);
+            cmdSave->SetCaption(QStringLiteral("SAVE"));
+            cmdSave->setFont(GothicFont(16, true));
+        }
+        auto* unit = new vb::TextBox(this);
+        unit->Place(kUnits[n].left, kUnits[n].top, kUnitSize, kUnitSize);
+        unit->SetText(QString::fromLatin1(kUnits[n].label));
+        unit->SetBackColor(kUnits[n].pink ? kPink : kGrey);
+        const bool turn = n == kUnitCount;
+        unit->setFont(GothicFont(turn ? 16 : 13, true));
+        unit->SetCentred(turn);
+        unit->setVisible(false);
+        const auto index = static_cast<int16_t>(n);
+        unit->MouseDown = [this, index](int b, int s, float x, float y) {
+            txtUnit_MouseDown(index, b, s, x, y);
+        };
+        unit->MouseMove = [this, index](int b, int s, float x, float y) {
+            txtUnit_MouseMove(index, b, s, x, y);
+        };
+        unit->DblClick = [this, index] { txtUnit_DblClick(index); };
+        txtUnit[n] = unit;
+    }
+
+    Text2->MouseMove = [this](int b, int s, float x, float y) { Text2_MouseMove(b, s, x, y); };
+    Picture1->MouseMove = [this](int b, int s, float x, float y) {
+        Picture1_MouseMove(b, s, x, y);
+    };
+    Picture2->MouseMove = [this](int b, int s, float x, float y) {
+        Picture2_MouseMove(b, s, x, y);
+    };
+    connect(comDice, &QPushButton::clicked, this, [this] { comDice_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+
+    // Tab order: cmdExit, Picture1, comDice, Picture2, Text2, counters, cmdSave.
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture2->setFocusPolicy(Qt::TabFocus);
+    QList<QWidget*> tabs{cmdExit, Picture1, comDice, Picture2, Text2};
+    for (int n = 1; n <= kUnitCount; ++n)
+        tabs.append(txtUnit[n]);
+    tabs.append(cmdSave);
+    for (qsizetype i = 1; i < tabs.size(); ++i)
+        setTabOrder(tabs[i - 1], tabs[i]);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+}
+
+void Form1::Show() {
+    if (!loaded_) {
+        BuildControls();
+        loaded_ = true;
+        Form_Load();
+    }
+    show();
+    cmdExit->setFocus();
+}
+
+void Form1::Form_Load() {
+    // Seeding step.
+    services_.random.Randomize();
+
+    // The arrow over the window and every control, text boxes included.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+
+    for (int n = 1; n <= kUnitCount; ++n) {
+        txtUnit[n]->SetText(CutLineEnd(txtUnit[n]->Text()));
+        txtUnit[n]->setVisible(true);
+        txtUnit[n]->SetLocked(true);
+    }
+
+    // Charts and memo box beneath every other control.
+    Picture1->ZOrder(1);
+    Picture2->ZOrder(1);
+    Text2->ZOrder(1);
+
+    // Saved-game step.
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.fillRect(e->rect(), palette().color(QPalette::Button));
+    if (!map_.isNull())
+        p.drawPixmap(e->rect().intersected(map_.rect()), map_,
+                     e->rect().intersected(map_.rect()));
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    Form_MouseMove(vb::ButtonOf(e), vb::ShiftOf(e),
+                   static_cast<float>(e->position().x() * vb::kTwipsPerPixel),
+                   static_cast<float>(e->position().y() * vb::kTwipsPerPixel));
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    int cancel = 0;
+    Form_QueryUnload(cancel, e->spontaneous() ? 0 : 1);
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
+}
+
+void Form1::Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
+
+void Form1::cmdExit_Click() { Unload(); }
+
+void Form1::cmdSave_Click() {}
+
+void Form1::SaveGame() {}
+
+// ---------------------------------------------------------------- carrying
+
+void Form1::txtUnit_MouseDown(int16_t Index, int, int, float X, float Y) {
+    PressOnUnit(common_, *this, Index, X, Y);
+}
+
+void Form1::txtUnit_MouseMove(int16_t Index, int, int, float X, float Y) {
+    CarryHeldUnit(common_, *this, txtUnit[Index]->Left(), txtUnit[Index]->Top(), X, Y, 0,
+                  AssignOrder::LeftFirst);
+}
+
+void Form1::txtUnit_DblClick(int16_t Index) { DoubleClickOnUnit(common_, *this, Index); }
+
+void Form1::Form_MouseMove(int, int, float X, float Y) {
+    CarryHeldUnit(common_, *this, 0, 0, X, Y, 0, AssignOrder::TopFirst);
+}
+
+void Form1::Text2_MouseMove(int, int, float X, float Y) {
+    CarryHeldUnit(common_, *this, Text2->Left(), Text2->Top(), X, Y, 30, AssignOrder::LeftFirst);
+}
+
+void Form1::Picture1_MouseMove(int, int, float X, float Y) {
+    CarryHeldUnit(common_, *this, Picture1->Left(), Picture1->Top(), X, Y, 0,
+                  AssignOrder::LeftFirst);
+}
+
+void Form1::Picture2_MouseMove(int, int, float X, float Y) {
+    CarryHeldUnit(common_, *this, Picture2->Left(), Picture2->Top(), X, Y, 0,
+                  AssignOrder::LeftFirst);
+}
+
+// ---------------------------------------------------------------- die
+
+void Form1::comDice_Click() { common_.DiceSpin = kDieSpinStart; }
+
+void Form1::Timer1_Timer() {
+    const auto face = TickDie(common_.DiceSpin, services_.random);
+    if (!face)
+        return;
+    comDice->SetBackColor(QColor(face->colour.r, face->colour.g, face->colour.b));
+    comDice->SetCaption(face->caption);
+}
+
+// ---------------------------------------------------------------- start-up
+
+int Main(BasCommon& common, Services services) {
+    common.InitStackOrder();
+    Form1 form(common, services);
+    try {
+        form.Show();
+    } catch (const vb::ProgramEnd& end) {
+        return end.status;
+    }
+    return QApplication::exec();
+}

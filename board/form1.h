@@ -1,0 +1,86 @@
+// The program's only window: the map, the two charts, the 19 counters, the die
+// button, the memo box and the save and close buttons.
+#pragma once
+
+#include <array>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "basCommon.h"
+#include "dice.h"
+#include "services.h"
+#include "toolkit.h"
+
+// What the window needs from outside: message boxes and the die's generator.
+struct Services {
+    MsgBoxService& msgBox;
+    DieRandom& random;
+};
+
+class Form1 : public QWidget, public CounterBoard {
+public:
+    Form1(BasCommon& common, Services services);
+    ~Form1() override;
+
+    // Builds the controls, runs Form_Load, then shows the window. A failed
+    // load ends the program from inside (vb::ProgramEnd) and shows nothing.
+    void Show();
+    // Closes the window through the closing request.
+    void Unload() { close(); }
+
+    // Controls, as the handlers name them.
+    std::array<vb::TextBox*, kUnitCount + 1> txtUnit{};
+    vb::CommandButton* comDice = nullptr;
+    vb::CommandButton* cmdSave = nullptr;
+    vb::CommandButton* cmdExit = nullptr;
+    vb::PictureBox* Picture1 = nullptr;
+    vb::PictureBox* Picture2 = nullptr;
+    vb::MemoBox* Text2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Event handlers.
+    void Form_Initialize();
+    void Form_Load();
+    void Form_QueryUnload(int& Cancel, int UnloadMode);
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void txtUnit_MouseDown(int16_t Index, int Button, int Shift, float X, float Y);
+    void txtUnit_MouseMove(int16_t Index, int Button, int Shift, float X, float Y);
+    void txtUnit_DblClick(int16_t Index);
+    void Text2_MouseMove(int Button, int Shift, float X, float Y);
+    void Picture1_MouseMove(int Button, int Shift, float X, float Y);
+    void Picture2_MouseMove(int Button, int Shift, float X, float Y);
+    void comDice_Click();
+    void Timer1_Timer();
+    void cmdSave_Click();
+    void cmdExit_Click();
+
+    // CounterBoard
+    float UnitLeft(int n) const override { return txtUnit[n]->Left(); }
+    float UnitTop(int n) const override { return txtUnit[n]->Top(); }
+    void SetUnitLeft(int n, float left) override { txtUnit[n]->SetLeft(left); }
+    void SetUnitTop(int n, float top) override { txtUnit[n]->SetTop(top); }
+    void UnitToFront(int n) override { txtUnit[n]->ZOrder(0); }
+
+    // The window's one picture and its client size at the stored design.
+    static constexpr int kClientWidthTwips = 15240;
+    static constexpr int kClientHeightTwips = 11010;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildControls();
+    void SaveGame();
+
+    BasCommon& common_;
+    Services services_;
+    QPixmap map_;
+    bool loaded_ = false;
+};
+
+// The program: fills the stacking table, creates and shows the window and
+// runs until it has closed. Returns the exit status.
+int Main(BasCommon& common, Services services);

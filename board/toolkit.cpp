@@ -1,0 +1,208 @@
+#include "toolkit.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace vb {
+
+int ButtonOf(const QMouseEvent* e) {
+    const Qt::MouseButtons b = e->button() != Qt::NoButton ? e->button() : e->buttons();
+    int v = 0;
+    if (b & Qt::LeftButton)
+        v |= 1;
+    if (b & Qt::RightButton)
+        v |= 2;
+    if (b & Qt::MiddleButton)
+        v |= 4;
+    return v;
+}
+
+int ShiftOf(const QMouseEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(QWidget* parent) : Control<QWidget>(parent, 1) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TextBox::SetText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+void TextBox::SetBackColor(const QColor& color) {
+    back_ = color;
+    update();
+}
+
+void TextBox::SetCentred(bool centred) {
+    centred_ = centred;
+    update();
+}
+
+void TextBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // An edit control keeps a small margin inside its frame; a line end
+    // (CR LF) starts a new line.
+    QString shown = text_;
+    shown.replace(vbCrLf, QStringLiteral("\n"));
+    const QRect inside = rect().adjusted(3, 1, -3, -1);
+    p.setFont(font());
+    p.drawText(inside, (centred_ ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop, shown);
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    if (DblClick)
+        DblClick();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    // A locked box takes no typing; an unlocked one takes plain text.
+    if (locked_ || e->text().isEmpty() || !e->text().at(0).isPrint()) {
+        Control<QWidget>::keyPressEvent(e);
+        return;
+    }
+    SetText(text_ + e->text());
+}
+
+// ---------------------------------------------------------------- MemoBox
+
+MemoBox::MemoBox(QWidget* parent) : Control<QLineEdit>(parent, 2) {
+    setFrame(false);
+    setTextMargins(2, 2, 2, 2);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void MemoBox::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    // The sunken edge: shadow above and left, light below and right.
+    QPainter p(this);
+    const int w = width(), h = height();
+    const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Mid));
+    p.drawLine(0, 0, w - 2, 0);
+    p.drawLine(0, 0, 0, h - 2);
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawLine(1, 1, w - 3, 1);
+    p.drawLine(1, 1, 1, h - 3);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.setPen(pal.color(QPalette::Button));
+    p.drawLine(1, h - 2, w - 2, h - 2);
+    p.drawLine(w - 2, 1, w - 2, h - 2);
+}
+
+// ---------------------------------------------------------------- PictureBox
+
+PictureBox::PictureBox(QWidget* parent) : Control<QWidget>(parent, 0) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+}
+
+void PictureBox::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.fillRect(e->rect(), palette().color(QPalette::Base));
+    if (!picture_.isNull())
+        p.drawPixmap(e->rect(), picture_, e->rect());
+}
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(QWidget* parent, bool graphical)
+    : Control<QPushButton>(parent, 0), graphical_(graphical) {
+    setAutoDefault(false);
+}
+
+void CommandButton::SetBackColor(const QColor& color) {
+    back_ = color;
+    update();
+}
+
+void CommandButton::paintEvent(QPaintEvent* e) {
+    if (!graphical_) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // A graphical button's face is flat in its exact colour, with a raised
+    // edge that turns sunken while it is pressed.
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_);
+    const QPalette& pal = palette();
+    const bool down = isDown();
+    const QColor outerTopLeft = down ? pal.color(QPalette::Shadow) : pal.color(QPalette::Light);
+    const QColor outerBottomRight = down ? pal.color(QPalette::Light) : pal.color(QPalette::Shadow);
+    p.setPen(outerTopLeft);
+    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    p.setPen(outerBottomRight);
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.setPen(pal.color(QPalette::Mid));
+    if (!down) {
+        p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+        p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    }
+    p.setPen(pal.color(QPalette::ButtonText));
+    p.setFont(font());
+    p.drawText(down ? r.translated(1, 1) : r, Qt::AlignCenter, text());
+    if (hasFocus()) {
+        p.setPen(QPen(pal.color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(4, 4, -5, -5));
+    }
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int QtMsgBox::MsgBox(const QString& prompt, int style, const QString& title) {
+    QMessageBox box;
+    box.setWindowTitle(title);
+    QString text = prompt;
+    text.replace(vbCrLf, QStringLiteral("\n"));
+    box.setText(text);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int buttons = style & 7;
+    if (style & vbInformation)
+        box.setIcon(QMessageBox::Information);
+    if (buttons == vbYesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == vbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return vbYes;
+    case QMessageBox::No:
+        return vbNo;
+    case QMessageBox::Cancel:
+        return vbCancel;
+    default:
+        return vbOK;
+    }
+}
+
+} // namespace vb

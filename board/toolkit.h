@@ -1,0 +1,195 @@
+// A thin layer over Qt Widgets that gives the window what its handlers expect:
+// positions and pointer coordinates in twips relative to a control's client
+// area, front/back ordering, the closing request, message boxes and the
+// immediate end of the program.
+#pragma once
+
+#include <cmath>
+#include <functional>
+
+#include <QColor>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+#include "basCommon.h"
+#include "services.h"
+
+namespace vb {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+inline int TwipsToPixels(float twips) {
+    return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
+}
+
+// Mouse buttons and shift state as the handlers receive them.
+int ButtonOf(const QMouseEvent* e);
+int ShiftOf(const QMouseEvent* e);
+
+using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+
+// Place and pointer handling shared by every control. Left and Top are kept in
+// twips exactly as they were set; the widget stands at the nearest pixel.
+template <class Widget> class Control : public Widget {
+public:
+    explicit Control(QWidget* parent, int borderPixels = 0)
+        : Widget(parent), border_(borderPixels) {
+        this->setMouseTracking(true);
+    }
+
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    // Throws RuntimeError for a position the window cannot show.
+    void SetLeft(float left) {
+        Check(left);
+        left_ = left;
+        this->move(TwipsToPixels(left_), this->y());
+    }
+    void SetTop(float top) {
+        Check(top);
+        top_ = top;
+        this->move(this->x(), TwipsToPixels(top_));
+    }
+    // Place and size at design time, in twips.
+    void Place(float left, float top, float width, float height) {
+        left_ = left;
+        top_ = top;
+        this->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                          TwipsToPixels(height));
+    }
+    // Position 0 brings the control to the front, 1 sends it to the back.
+    void ZOrder(int position = 0) {
+        if (position == 0)
+            this->raise();
+        else
+            this->lower();
+    }
+
+    MouseHandler MouseDown;
+    MouseHandler MouseMove;
+
+protected:
+    // The pointer in twips relative to the client area inside the border.
+    float TwipsX(const QMouseEvent* e) const {
+        return static_cast<float>((e->position().x() - border_) * kTwipsPerPixel);
+    }
+    float TwipsY(const QMouseEvent* e) const {
+        return static_cast<float>((e->position().y() - border_) * kTwipsPerPixel);
+    }
+    // Every control keeps its presses and moves: an ignored press would go on
+    // to the window, which would then carry counters over this control.
+    void mousePressEvent(QMouseEvent* e) override {
+        Widget::mousePressEvent(e);
+        e->accept();
+        if (MouseDown)
+            MouseDown(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        Widget::mouseMoveEvent(e);
+        e->accept();
+        if (MouseMove)
+            MouseMove(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Widget::mouseReleaseEvent(e);
+        e->accept();
+    }
+
+private:
+    static void Check(float v) {
+        // Far beyond any place the pointer can reach, and beyond what a
+        // widget coordinate can hold.
+        if (!std::isfinite(v) || std::fabs(v) > 1.0e9f)
+            throw RuntimeError(RuntimeError::InvalidPropertyValue, "Invalid property value");
+    }
+
+    int border_;
+    float left_ = 0;
+    float top_ = 0;
+};
+
+// A counter: a locked multi-line text box with a flat one-pixel frame.
+class TextBox : public Control<QWidget> {
+public:
+    explicit TextBox(QWidget* parent);
+
+    QString Text() const { return text_; }
+    void SetText(const QString& text);
+    bool Locked() const { return locked_; }
+    void SetLocked(bool locked) { locked_ = locked; }
+    void SetBackColor(const QColor& color);
+    void SetCentred(bool centred);
+
+    std::function<void()> DblClick;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    // The second press of a double click raises the double click only.
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QString text_;
+    QColor back_;
+    bool locked_ = false;
+    bool centred_ = false;
+};
+
+// The memo box: a single-line text box with a sunken edge two pixels wide.
+class MemoBox : public Control<QLineEdit> {
+public:
+    explicit MemoBox(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// A borderless picture box showing its picture unscaled at its top-left.
+class PictureBox : public Control<QWidget> {
+public:
+    explicit PictureBox(QWidget* parent);
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap picture_;
+};
+
+// A command button. In graphical style its face is flat in its BackColor.
+class CommandButton : public Control<QPushButton> {
+public:
+    CommandButton(QWidget* parent, bool graphical);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    QColor BackColor() const { return back_; }
+    void SetBackColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool graphical_;
+    QColor back_;
+};
+
+// The real message boxes: modal, without an icon for questions (Yes the
+// default), OK with the information icon for failures.
+class QtMsgBox : public MsgBoxService {
+public:
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+};
+
+// Thrown to end the program at once, without a closing request. Main catches
+// it and returns the status; nothing between runs on the way out.
+struct ProgramEnd {
+    int status;
+};
+[[noreturn]] inline void EndProgram(int status) { throw ProgramEnd{status}; }
+
+} // namespace vb

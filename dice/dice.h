@@ -1,0 +1,53 @@
+// The die: its random generator, RollDie, and one tick of the animated roll.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include <QString>
+
+// The generator behind the die. Rnd returns a single-precision value in [0, 1).
+class DieRandom {
+public:
+    virtual ~DieRandom() = default;
+    // Seeds the generator from the clock.
+    virtual void Randomize() = 0;
+    virtual float Rnd() = 0;
+};
+
+// A Mersenne twister; each draw takes 24 random bits, so every value is an
+// exact multiple of 2^-24 below 1 and never rounds up to 1.
+class ClockRandom : public DieRandom {
+public:
+    explicit ClockRandom(uint32_t seed = 5489u) : gen_(seed) {}
+    void Randomize() override;
+    float Rnd() override;
+
+private:
+    std::mt19937 gen_;
+};
+
+// A face from 1 to 6: the floor of r * 6 + 1, computed in double precision.
+int32_t RollDie(DieRandom& random);
+
+// Die button colours.
+struct DieColour {
+    int r, g, b;
+    bool operator==(const DieColour&) const = default;
+};
+inline constexpr DieColour kDieRolling{192, 192, 192};
+inline constexpr DieColour kDieSettled{255, 255, 192};
+
+// What one tick shows on the die button.
+struct DieFace {
+    DieColour colour;
+    QString caption;
+};
+
+// One tick of the die timer: counts DiceSpin down and returns the face to
+// show, or nothing while the die is idle.
+std::optional<DieFace> TickDie(int32_t& diceSpin, DieRandom& random);
+
+// A click of the die button starts (or restarts) the countdown.
+inline constexpr int32_t kDieSpinStart = 10;

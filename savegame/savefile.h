@@ -1,0 +1,2 @@
+// The save file: its format, writing, testing and reading.
+#pragma once
