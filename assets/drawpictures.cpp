@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "bmp.h"
+#include "chartfont.h"
 #include "pictures.h"
 
 namespace {
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: drawpictures OUTPUT-FOLDER\n");
         return 2;
+    }
+    // Without the Japanese font the charts would show empty boxes; stop the
+    // build instead.
+    if (const QString problem = ChartFontProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "drawpictures: %s\n", qPrintable(problem));
+        return 1;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     constexpr int k96Dpi = 3779;

@@ -74,7 +74,15 @@ wait_end() {
 }
 
 # Pointer actions at client-area pixels.
-move() { xdotool mousemove --sync $((OX + $1)) $((OY + $2)); sleep 0.05; }
+move() {
+  # --sync waits for the pointer to arrive, so never ask it to stay put.
+  local x=$((OX + $1)) y=$((OY + $2))
+  eval "$(xdotool getmouselocation --shell)"
+  if [ "$X" != "$x" ] || [ "$Y" != "$y" ]; then
+    xdotool mousemove --sync "$x" "$y"
+  fi
+  sleep 0.05
+}
 press() { xdotool mousedown "${1:-1}"; sleep 0.1; }
 release() { xdotool mouseup "${1:-1}"; sleep 0.1; }
 click_at() { move "$1" "$2"; xdotool click "${3:-1}"; sleep 0.2; }
@@ -94,7 +102,7 @@ wait_window() {
 
 window_visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
-shot() { import -window root "$1"; }
+shot() { sleep 0.3; import -window root "$1"; }
 
 # Colour at client-area pixel (x, y) of a screenshot.
 colour_at() { "$PIXEL" "$1" $((OX + $2)) $((OY + $3)); }
@@ -106,3 +114,9 @@ expect_colour() {
 }
 
 pass() { echo "PASS ($JOURNEY)"; }
+
+expect_not_colour() {
+  local file=$1 x=$2 y=$3 unwanted=$4 what=$5 got
+  got=$(colour_at "$file" "$x" "$y")
+  [ "$got" != "$unwanted" ] || fail "$what: colour at ($x, $y) is $got"
+}

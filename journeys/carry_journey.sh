@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Carrying counters with the real X server: pick up with the right button,
+# carry over the map, a chart, the memo box and another counter, drop with a
+# press on a counter, carry during the implicit grab of a held button, and
+# double-click a free counter.
+. "$(dirname "$0")/lib.sh"
+start_x
+start_app
+grey=224,224,224
+pink=255,192,255
+
+# Expects a counter's top-left pixel (x, y) by two of its inside corners.
+expect_counter_at() {
+  local file=$1 x=$2 y=$3 colour=$4 what=$5
+  expect_colour "$file" $((x + 37)) $((y + 37)) "$colour" "$what, bottom right"
+  expect_colour "$file" $((x + 37)) $((y + 2)) "$colour" "$what, top right"
+}
+
+# Counter 11 (pink, 224,392) picked up 20 px inside its corner with the right
+# button: the grab point lies 19 px inside its frame.
+click_at 244 412 3
+move 100 100 # over the map
+shot "$OUT/over-map.png"
+expect_counter_at "$OUT/over-map.png" 81 81 $pink "counter 11 over the map"
+
+move 700 200 # over the turn record
+shot "$OUT/over-chart.png"
+expect_counter_at "$OUT/over-chart.png" 681 181 $pink "counter 11 over Picture1"
+
+move 900 400 # over the memo box: its edge and allowance cancel out
+shot "$OUT/over-memo.png"
+expect_counter_at "$OUT/over-memo.png" 881 381 $pink "counter 11 over the memo box"
+
+move 812 620 # over counter 9: it lands on 9 and lies above it
+shot "$OUT/over-counter.png"
+expect_counter_at "$OUT/over-counter.png" 792 600 $pink "counter 11 over counter 9"
+
+move 830 650 # now over itself: it follows step by step
+shot "$OUT/followed.png"
+expect_counter_at "$OUT/followed.png" 811 631 $pink "counter 11 following itself"
+
+click_at 830 650 # a press on the held counter drops it
+move 400 120
+shot "$OUT/dropped.png"
+expect_counter_at "$OUT/dropped.png" 811 631 $pink "counter 11 dropped"
+expect_not_colour "$OUT/dropped.png" 420 140 $pink "nothing carried to the pointer"
+
+# Moves over a button move nothing; the next move over the map does.
+click_at 668 572 # counter 2 at 648,552
+move 640 40      # over the die button
+shot "$OUT/over-button.png"
+expect_counter_at "$OUT/over-button.png" 648 552 $grey "counter 2 while the pointer is over a button"
+move 300 300
+shot "$OUT/after-button.png"
+expect_counter_at "$OUT/after-button.png" 281 281 $grey "counter 2 back under the pointer"
+click_at 300 300 # drop
+
+# Held button down on counter 5: the implicit grab keeps reporting moves to it,
+# so it follows over the save button; letting go does not drop it.
+move 620 620
+press 1
+release 1
+move 620 620
+press 1
+release 1 # picked up then dropped: the release changes nothing
+move 620 620
+press 1 # picked up, button still down
+move 720 60
+move 730 70
+shot "$OUT/grab.png"
+release 1
+expect_counter_at "$OUT/grab.png" 711 51 $grey "counter 5 carried over the save button"
+move 500 500
+shot "$OUT/grab-released.png"
+expect_counter_at "$OUT/grab-released.png" 481 481 $grey "counter 5 still held after the release"
+click_at 500 500 # drop
+
+# A double click on a free counter: raised, not held afterwards.
+dblclick_at 620 572 # counter 1 at 600,552
+move 350 650
+shot "$OUT/double-click.png"
+expect_counter_at "$OUT/double-click.png" 600 552 $grey "counter 1 after a double click"
+expect_not_colour "$OUT/double-click.png" 370 670 $grey "nothing carried to the pointer"
+pass
