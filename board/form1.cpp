@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include "carrying.h"
+#include "savedgame.h"
+#include "savefile.h"
 
 namespace {
 
@@ -189,7 +191,10 @@ void Form1::Form_Load() {
     Picture2->ZOrder(1);
     Text2->ZOrder(1);
 
-    // Saved-game step.
+    // Saved-game step: a file that fails to load ends the program before
+    // the window was ever shown.
+    if (SavedGameStep(common_, services_.msgBox, *this) == LoadOutcome::Failed)
+        vb::EndProgram(1);
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
@@ -216,13 +221,14 @@ void Form1::closeEvent(QCloseEvent* e) {
         e->accept();
 }
 
-void Form1::Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
+void Form1::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
+    if (ClosingPrompt(common_, services_.msgBox, *this))
+        Cancel = -1;
+}
 
 void Form1::cmdExit_Click() { Unload(); }
 
-void Form1::cmdSave_Click() {}
-
-void Form1::SaveGame() {}
+void Form1::cmdSave_Click() { SaveButtonClick(common_, services_.msgBox, *this); }
 
 // ---------------------------------------------------------------- carrying
 

@@ -73,7 +73,6 @@ protected:
 
 private:
     void BuildControls();
-    void SaveGame();
 
     BasCommon& common_;
     Services services_;

@@ -127,7 +127,8 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 
 CommandButton::CommandButton(QWidget* parent, bool graphical)
     : Control<QPushButton>(parent, 0), graphical_(graphical) {
-    setAutoDefault(false);
+    // A focused button answers Enter as well as the space bar.
+    setAutoDefault(true);
 }
 
 void CommandButton::SetBackColor(const QColor& color) {
