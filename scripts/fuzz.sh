@@ -17,6 +17,8 @@ esac
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZELVANE_FUZZ_BUILD:-/tmp/build-fuzz}"
 
+"$root/scripts/setup.sh" --fuzz
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DZELVANE_FUZZ=ON -DZELVANE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C "$build" savefile_fuzz
