@@ -1,4 +1,4 @@
-// The three pictures of the window, drawn anew from their description.
+// The three pictures of the window, drawn at build time.
 #pragma once
 
 #include <QImage>

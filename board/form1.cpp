@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStyle>
 
 #include "carrying.h"
 #include "savedgame.h"
@@ -212,6 +213,13 @@ void Form1::mouseMoveEvent(QMouseEvent* e) {
                    static_cast<float>(e->position().y() * vb::kTwipsPerPixel));
 }
 
+void Form1::mousePressEvent(QMouseEvent* e) {
+    // A press on the map does nothing, but the next press on a counter must
+    // not pair with it into a double click.
+    vb::NotePress(this);
+    QWidget::mousePressEvent(e);
+}
+
 void Form1::closeEvent(QCloseEvent* e) {
     int cancel = 0;
     Form_QueryUnload(cancel, e->spontaneous() ? 0 : 1);
@@ -276,6 +284,10 @@ void Form1::Timer1_Timer() {
 // ---------------------------------------------------------------- start-up
 
 int Main(BasCommon& common, Services services) {
+    // The window's colours are fixed light ones (map, counters, die face);
+    // a dark desktop palette would put light text on them.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
     common.InitStackOrder();
     Form1 form(common, services);
     try {

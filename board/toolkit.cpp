@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 namespace vb {
@@ -25,6 +26,14 @@ int ShiftOf(const QMouseEvent* e) {
            (m & Qt::AltModifier ? 4 : 0);
 }
 
+namespace {
+QPointer<const QWidget> lastPress;
+} // namespace
+
+void NotePress(const QWidget* receiver) { lastPress = receiver; }
+
+bool LastPressWas(const QWidget* receiver) { return lastPress == receiver; }
+
 // ---------------------------------------------------------------- TextBox
 
 TextBox::TextBox(QWidget* parent) : Control<QWidget>(parent, 1) {
@@ -34,21 +43,42 @@ TextBox::TextBox(QWidget* parent) : Control<QWidget>(parent, 1) {
 
 void TextBox::SetText(const QString& text) {
     text_ = text;
-    update();
+    DropFace();
 }
 
 void TextBox::SetBackColor(const QColor& color) {
     back_ = color;
-    update();
+    DropFace();
 }
 
 void TextBox::SetCentred(bool centred) {
     centred_ = centred;
-    update();
+    DropFace();
+}
+
+void TextBox::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)
+        DropFace();
+    Control<QWidget>::changeEvent(e);
+}
+
+void TextBox::resizeEvent(QResizeEvent* e) {
+    DropFace();
+    Control<QWidget>::resizeEvent(e);
 }
 
 void TextBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    const qreal ratio = devicePixelRatioF();
+    if (face_.isNull() || face_.devicePixelRatio() != ratio) {
+        face_ = QPixmap(size() * ratio);
+        face_.setDevicePixelRatio(ratio);
+        PaintFace();
+    }
+    QPainter(this).drawPixmap(0, 0, face_);
+}
+
+void TextBox::PaintFace() {
+    QPainter p(&face_);
     p.fillRect(rect(), back_);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -62,6 +92,10 @@ void TextBox::paintEvent(QPaintEvent*) {
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!LastPressWas(this)) {
+        mousePressEvent(e);
+        return;
+    }
     e->accept();
     if (DblClick)
         DblClick();

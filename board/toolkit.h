@@ -31,6 +31,13 @@ int ShiftOf(const QMouseEvent* e);
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 
+// Qt pairs the two presses of a double click per window, not per control, so
+// a quick press on one control and then on a counter would reach the counter
+// as a double click alone. Every press in the window is noted here, and a
+// counter takes a double click only when its first press was its own.
+void NotePress(const QWidget* receiver);
+bool LastPressWas(const QWidget* receiver);
+
 // Place and pointer handling shared by every control. Left and Top are kept in
 // twips exactly as they were set; the widget stands at the nearest pixel.
 template <class Widget> class Control : public Widget {
@@ -82,6 +89,7 @@ protected:
     // Every control keeps its presses and moves: an ignored press would go on
     // to the window, which would then carry counters over this control.
     void mousePressEvent(QMouseEvent* e) override {
+        NotePress(this);
         Widget::mousePressEvent(e);
         e->accept();
         if (MouseDown)
@@ -127,11 +135,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    // The second press of a double click raises the double click only.
+    // The second press of a double click raises the double click only; one
+    // whose first press went elsewhere is a plain press here.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The painted face, kept so that a carried counter only copies pixels:
+    // laying out its text anew on every move costs more than the move.
+    QPixmap face_;
+    void PaintFace();
+    void DropFace() {
+        face_ = QPixmap();
+        update();
+    }
+
     QString text_;
     QColor back_;
     bool locked_ = false;

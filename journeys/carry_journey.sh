@@ -81,4 +81,13 @@ move 350 650
 shot "$OUT/double-click.png"
 expect_counter_at "$OUT/double-click.png" 600 552 $grey "counter 1 after a double click"
 expect_not_colour "$OUT/double-click.png" 370 670 $grey "nothing carried to the pointer"
+
+# A press just beside counter 1 and a quick one on it: the second press picks
+# it up, though the X server counts the two as a double click.
+move 598 570
+xdotool click 1 mousemove $((OX + 602)) $((OY + 570)) click 1
+sleep 0.3
+move 300 650
+shot "$OUT/quick-second-press.png"
+expect_counter_at "$OUT/quick-second-press.png" 299 633 $grey "counter 1 picked up by a quick second press"
 pass

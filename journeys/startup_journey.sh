@@ -26,9 +26,8 @@ LIST
 expect_colour "$OUT/start.png" 612 20 255,255,255 "die face"
 
 click_at 960 48
-if window_visible "DATA SAVE"; then
-  key Tab Return # No: close without saving
-fi
+wait_window "DATA SAVE" >/dev/null || fail "no closing question"
+key n # No: close without saving
 status=$(wait_end)
 [ "$status" = 0 ] || fail "exit status $status"
 [ ! -e "$WORK/game/ZLV_SAVE_V111.dat" ] || fail "a save file appeared"

@@ -90,14 +90,14 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Makes the rename itself durable. A folder that cannot be opened or a file
-// system that does not sync folders is no reason to call the save failed.
-bool SyncFolder(const std::string& folder) {
+// Makes the rename itself durable. Best effort: once the rename has been
+// done the new file is in place and readable, so a folder that cannot be
+// synced is no reason to tell the player the save failed.
+void SyncFolder(const std::string& folder) {
     const int fd = OpenNoIntr(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EOPNOTSUPP;
+    if (fd < 0) return;
+    (void)::fsync(fd);
     ::close(fd);
-    return ok;
 }
 
 // Replaces the save file with `bytes`, all or nothing.
@@ -151,7 +151,10 @@ bool ReplaceSaveFile(BasCommon& common, std::string_view bytes) {
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     common.FileNo = 0;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return SyncFolder(folder);
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
+        SyncFolder(folder);
+        return true;
+    }
     ::unlink(temp.c_str());
     return false;
 }

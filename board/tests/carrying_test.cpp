@@ -86,7 +86,7 @@ TEST(Carrying, PressWhileHoldingOnlyDrops) {
     }
 }
 
-// The carry rule per reporting control, with the worked numbers.
+// The carry rule per reporting control, with a grab offset of (100, 200).
 TEST(Carrying, CarryRuleTable) {
     const struct {
         const char* over;

@@ -277,6 +277,8 @@ class Form1Test : public QObject {
     void buttonsKeepTheirPressesAndMoves();
     void doubleClickRaisesWithoutSecondPress_data();
     void doubleClickRaisesWithoutSecondPress();
+    void quickPressAfterOneElsewherePicksUp_data();
+    void quickPressAfterOneElsewherePicksUp();
 
     void dieRollsOnTicks_data();
     void dieRollsOnTicks();
@@ -975,6 +977,51 @@ void Form1Test::doubleClickRaisesWithoutSecondPress() {
     // Held by the first press, it followed the pointer (as seen from inside itself).
     if (heldBefore == 0) expected[clicked - 1] += QPointF(moveBetween * kTwips);
     QCOMPARE(unitPlaces(form()), expected);
+}
+
+// Qt pairs presses into double clicks per window: a press just beside a
+// counter and a quick second one on it must still pick the counter up.
+void Form1Test::quickPressAfterOneElsewherePicksUp_data() {
+    QTest::addColumn<QPoint>("unitAt"); // counter 5's top-left, window pixels
+    QTest::addColumn<QPoint>("first");  // the press beside it
+    QTest::addColumn<QPoint>("second"); // the press on it
+
+    QTest::newRow("window background") << QPoint(600, 600) << QPoint(598, 620) << QPoint(602, 620);
+    QTest::newRow("Picture2") << QPoint(700, 524) << QPoint(710, 522) << QPoint(710, 525);
+    QTest::newRow("memo box") << QPoint(900, 522) << QPoint(910, 520) << QPoint(910, 523);
+}
+
+void Form1Test::quickPressAfterOneElsewherePicksUp() {
+    QFETCH(QPoint, unitAt);
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, second);
+
+    vb::TextBox* unit = form().txtUnit[5];
+    unit->SetLeft(static_cast<float>(unitAt.x() * kTwips));
+    unit->SetTop(static_cast<float>(unitAt.y() * kTwips));
+    QStringList handlers;
+    const vb::MouseHandler down = unit->MouseDown;
+    unit->MouseDown = [&handlers, down](int b, int s, float x, float y) {
+        handlers << "MouseDown";
+        down(b, s, x, y);
+    };
+    const std::function<void()> dbl = unit->DblClick;
+    unit->DblClick = [&handlers, dbl] {
+        handlers << "DblClick";
+        dbl();
+    };
+
+    pointer().Move(first);
+    pointer().Press(first);
+    pointer().Release(first);
+    pointer().Move(second);
+    pointer().Press(second);
+    pointer().Release(second);
+    pointer().Pause();
+
+    QCOMPARE(handlers, QStringList{"MouseDown"});
+    QCOMPARE(common().HeldUnit, 5);
+    QCOMPARE(common().StackStamp[5], 20);
 }
 
 // ------------------------------------------------------------------ die

@@ -55,7 +55,7 @@ TEST(StackOrder, RaiseWithoutNewStampChangesNothing) {
     }
 }
 
-// The worked example: 7, 7 again, then 19.
+// Raising 7, 7 again, then 19: one stamp each for 7 and 19, and a gap at 7.
 TEST(StackOrder, RaisesRankMostRecentFirstAndLeaveGaps) {
     BasCommon c = Filled();
     Raise(c, 7);

@@ -28,7 +28,20 @@ private:
     std::deque<float> values_;
 };
 
-float Below(float x) { return std::nextafter(x, 0.0f); }
+// The largest single-precision value below the exact boundary b.
+float Below(double b) {
+    float f = static_cast<float>(b);
+    while (static_cast<double>(f) >= b)
+        f = std::nextafter(f, 0.0f);
+    return f;
+}
+
+// The same formula worked in single precision, as a careless port would.
+int SinglePrecisionFace(float r) {
+    volatile float product = r * 6.0f;
+    volatile float sum = product + 1.0f;
+    return static_cast<int>(std::floor(sum));
+}
 
 } // namespace
 
@@ -40,11 +53,11 @@ TEST(RollDie, BoundaryValues) {
         int face;
     } cases[] = {
         {0.0f, 1},
-        {Below(1.0f / 6), 1},
-        {Below(2.0f / 6), 2},
-        {Below(4.0f / 6), 4},
-        {Below(5.0f / 6), 5},
-        {Below(1.0f), 6},
+        {Below(1.0 / 6), 1},
+        {Below(2.0 / 6), 2},
+        {Below(4.0 / 6), 4},
+        {Below(5.0 / 6), 5},
+        {Below(1.0), 6},
         {0.5f, 4},
     };
     for (const auto& k : cases) {
@@ -52,6 +65,10 @@ TEST(RollDie, BoundaryValues) {
         EXPECT_EQ(RollDie(random), k.face) << k.r;
         EXPECT_EQ(random.draws, 1);
     }
+    // Those boundary rows only guard something because single precision
+    // really does land one face higher there.
+    for (double b : {1.0 / 6, 2.0 / 6, 4.0 / 6, 5.0 / 6})
+        EXPECT_EQ(SinglePrecisionFace(Below(b)), static_cast<int>(std::lround(b * 6)) + 1) << b;
 }
 
 // The real generator never reaches 1, so it never rolls a 7.

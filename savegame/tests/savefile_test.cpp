@@ -253,7 +253,7 @@ TEST(ItemReader, RefusesItemsBeyondTheBound) {
     EXPECT_FALSE(ItemReader("short", /*truncated=*/true).Next(item));
 }
 
-TEST(ReadWholeNumber, ReadsTheStatedFormRoundingHalfToEven) {
+TEST(ReadWholeNumber, ReadsSignDigitsAndFractionRoundingHalfToEven) {
     struct Case {
         const char* text;
         int32_t value;
