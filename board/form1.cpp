@@ -85,12 +85,13 @@ void Form1::BuildControls() {
     resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
     map_.load(QStringLiteral(":/pictures/map.bmp"));
 
-    // Created from the bottom up, so that each new control lies above the ones
+    // Fonts go on before texts, so no text is laid out twice. Created from
+    // the bottom up, so that each new control lies above the ones
     // before it: cmdExit lowest, counter 19 on top.
     cmdExit = new vb::CommandButton(this, false);
     cmdExit->Place(13920, 240, 975, 975);
-    cmdExit->SetCaption(QStringLiteral("閉じる"));
     cmdExit->setFont(GothicFont(16, true));
+    cmdExit->SetCaption(QStringLiteral("閉じる"));
 
     Picture1 = new vb::PictureBox(this);
     Picture1->Place(9000, 1440, 5970, 3675);
@@ -98,8 +99,8 @@ void Form1::BuildControls() {
 
     comDice = new vb::CommandButton(this, true);
     comDice->Place(9120, 240, 975, 975);
-    comDice->SetCaption(QStringLiteral("6"));
     comDice->setFont(ArialFont(32, true));
+    comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
     Picture2 = new vb::PictureBox(this);
@@ -108,15 +109,15 @@ void Form1::BuildControls() {
 
     Text2 = new vb::MemoBox(this);
     Text2->Place(12480, 5400, 2490, 2415);
-    Text2->setText(QStringLiteral("memo"));
     Text2->setFont(GothicFont(12, false));
+    Text2->setText(QStringLiteral("memo"));
 
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
             cmdSave = new vb::CommandButton(this, false);
             cmdSave->Place(10440, 240, 975, 975);
-            cmdSave->SetCaption(QStringLiteral("SAVE"));
             cmdSave->setFont(GothicFont(16, true));
+            cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
         auto* unit = new vb::TextBox(this);
         unit->Place(kUnits[n].left, kUnits[n].top, kUnitSize, kUnitSize);
