@@ -4,8 +4,7 @@
 
 int32_t CheckedAdd(int32_t a, int32_t b) {
     int32_t sum;
-    if (__builtin_add_overflow(a, b, &sum))
-        throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (__builtin_add_overflow(a, b, &sum)) throw RuntimeError(RuntimeError::Overflow, "Overflow");
     return sum;
 }
 
@@ -17,14 +16,14 @@ void BasCommon::InitStackOrder() {
 }
 
 void BasCommon::RaiseStackOrder() {
-    if (HeldUnit == 0)
-        return;
+    if (HeldUnit == 0) return;
     if (HeldUnit < 0 || HeldUnit > kUnitCount)
         throw RuntimeError(RuntimeError::SubscriptOutOfRange, "Subscript out of range");
-    if (StackStamp[HeldUnit] == StackTop)
-        return;
+    if (StackStamp[HeldUnit] == StackTop) return;
     StackTop = CheckedAdd(StackTop, 1);
     StackStamp[HeldUnit] = StackTop;
 }
 
-QString CutLineEnd(const QString& text) { return text.left(text.size() - 2); }
+QString CutLineEnd(const QString& text) {
+    return text.left(text.size() - 2);
+}

@@ -13,7 +13,7 @@
 // was; the caller decides (the saved-game step turns any of them into the
 // invalid-file message).
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     enum Code {
         Overflow = 6,
         SubscriptOutOfRange = 9,
@@ -24,7 +24,7 @@ public:
     RuntimeError(Code code, const char* what) : std::runtime_error(what), code_(code) {}
     Code code() const { return code_; }
 
-private:
+  private:
     Code code_;
 };
 

@@ -5,8 +5,7 @@
 int32_t RoundTwips(float value) {
     // nearbyint rounds halves to even in the default rounding mode.
     const double r = std::nearbyint(static_cast<double>(value));
-    if (!(r >= INT32_MIN && r <= INT32_MAX))
-        throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw RuntimeError(RuntimeError::Overflow, "Overflow");
     return static_cast<int32_t>(r);
 }
 
@@ -45,8 +44,7 @@ void DoubleClickOnUnit(BasCommon& common, CounterBoard& board, int16_t index) {
 void CarryHeldUnit(BasCommon& common, CounterBoard& board, float baseLeft, float baseTop, float x,
                    float y, int32_t allowance, AssignOrder order) {
     const int n = common.HeldUnit;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const float left = CarryCoordinate(baseLeft, x, common.HeldX, allowance);
     const float top = CarryCoordinate(baseTop, y, common.HeldY, allowance);
     if (order == AssignOrder::TopFirst) {

@@ -21,15 +21,24 @@ struct UnitDesign {
 // The counters as the window stores them; each label still ends with a line end.
 constexpr UnitDesign kUnits[kUnitCount + 1] = {
     {"", false, 0, 0},
-    {"Pz\r\n5-5\r\n", false, 9000, 8280},   {"Pz\r\n5-5\r\n", false, 9720, 8280},
-    {"Pz\r\n5-5\r\n", false, 10440, 8280},  {"Pz\r\n5-5\r\n", false, 11160, 8280},
-    {"Inf\r\n4-3\r\n", false, 9000, 9000},  {"Inf\r\n4-3\r\n", false, 9720, 9000},
-    {"Inf\r\n4-3\r\n", false, 10440, 9000}, {"Inf\r\n4-3\r\n", false, 11160, 9000},
-    {"Inf\r\n4-3\r\n", false, 11880, 9000}, {"Inf\r\n4-3\r\n", false, 12600, 9000},
-    {"Inf\r\n4-3\r\n", true, 3360, 5880},   {"Inf\r\n4-3\r\n", true, 4080, 5880},
-    {"Inf\r\n4-3\r\n", true, 3360, 5160},   {"Inf\r\n4-3\r\n", true, 4080, 5160},
-    {"Inf\r\n4-3\r\n", true, 3360, 4440},   {"Inf\r\n4-3\r\n", true, 4080, 4440},
-    {"AP1\r\n", false, 11880, 8280},        {"AP1\r\n", false, 12600, 8280},
+    {"Pz\r\n5-5\r\n", false, 9000, 8280},
+    {"Pz\r\n5-5\r\n", false, 9720, 8280},
+    {"Pz\r\n5-5\r\n", false, 10440, 8280},
+    {"Pz\r\n5-5\r\n", false, 11160, 8280},
+    {"Inf\r\n4-3\r\n", false, 9000, 9000},
+    {"Inf\r\n4-3\r\n", false, 9720, 9000},
+    {"Inf\r\n4-3\r\n", false, 10440, 9000},
+    {"Inf\r\n4-3\r\n", false, 11160, 9000},
+    {"Inf\r\n4-3\r\n", false, 11880, 9000},
+    {"Inf\r\n4-3\r\n", false, 12600, 9000},
+    {"Inf\r\n4-3\r\n", true, 3360, 5880},
+    {"Inf\r\n4-3\r\n", true, 4080, 5880},
+    {"Inf\r\n4-3\r\n", true, 3360, 5160},
+    {"Inf\r\n4-3\r\n", true, 4080, 5160},
+    {"Inf\r\n4-3\r\n", true, 3360, 4440},
+    {"Inf\r\n4-3\r\n", true, 4080, 4440},
+    {"AP1\r\n", false, 11880, 8280},
+    {"AP1\r\n", false, 12600, 8280},
     {"Turn\r\n", false, 13920, 1640},
 };
 constexpr float kUnitSize = 615;
@@ -195,16 +204,14 @@ void Form1::Form_Load() {
 
     // Saved-game step: a file that fails to load ends the program before
     // the window was ever shown.
-    if (SavedGameStep(common_, services_.msgBox, *this) == LoadOutcome::Failed)
-        vb::EndProgram(1);
+    if (SavedGameStep(common_, services_.msgBox, *this) == LoadOutcome::Failed) vb::EndProgram(1);
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.fillRect(e->rect(), palette().color(QPalette::Button));
     if (!map_.isNull())
-        p.drawPixmap(e->rect().intersected(map_.rect()), map_,
-                     e->rect().intersected(map_.rect()));
+        p.drawPixmap(e->rect().intersected(map_.rect()), map_, e->rect().intersected(map_.rect()));
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
@@ -231,13 +238,16 @@ void Form1::closeEvent(QCloseEvent* e) {
 }
 
 void Form1::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
-    if (ClosingPrompt(common_, services_.msgBox, *this))
-        Cancel = -1;
+    if (ClosingPrompt(common_, services_.msgBox, *this)) Cancel = -1;
 }
 
-void Form1::cmdExit_Click() { Unload(); }
+void Form1::cmdExit_Click() {
+    Unload();
+}
 
-void Form1::cmdSave_Click() { SaveButtonClick(common_, services_.msgBox, *this); }
+void Form1::cmdSave_Click() {
+    SaveButtonClick(common_, services_.msgBox, *this);
+}
 
 // ---------------------------------------------------------------- carrying
 
@@ -250,7 +260,9 @@ void Form1::txtUnit_MouseMove(int16_t Index, int, int, float X, float Y) {
                   AssignOrder::LeftFirst);
 }
 
-void Form1::txtUnit_DblClick(int16_t Index) { DoubleClickOnUnit(common_, *this, Index); }
+void Form1::txtUnit_DblClick(int16_t Index) {
+    DoubleClickOnUnit(common_, *this, Index);
+}
 
 void Form1::Form_MouseMove(int, int, float X, float Y) {
     CarryHeldUnit(common_, *this, 0, 0, X, Y, 0, AssignOrder::TopFirst);
@@ -272,12 +284,13 @@ void Form1::Picture2_MouseMove(int, int, float X, float Y) {
 
 // ---------------------------------------------------------------- die
 
-void Form1::comDice_Click() { common_.DiceSpin = kDieSpinStart; }
+void Form1::comDice_Click() {
+    common_.DiceSpin = kDieSpinStart;
+}
 
 void Form1::Timer1_Timer() {
     const auto face = TickDie(common_.DiceSpin, services_.random);
-    if (!face)
-        return;
+    if (!face) return;
     comDice->SetBackColor(QColor(face->colour.r, face->colour.g, face->colour.b));
     comDice->SetCaption(face->caption);
 }

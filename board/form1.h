@@ -19,7 +19,7 @@ struct Services {
 };
 
 class Form1 : public QWidget, public CounterBoard {
-public:
+  public:
     Form1(BasCommon& common, Services services);
     ~Form1() override;
 
@@ -66,13 +66,13 @@ public:
     static constexpr int kClientWidthTwips = 15240;
     static constexpr int kClientHeightTwips = 11010;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void BuildControls();
 
     BasCommon& common_;

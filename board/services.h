@@ -12,7 +12,7 @@ enum MsgBoxStyle { vbYesNoCancel = 3, vbYesNo = 4, vbInformation = 64 };
 inline const QString vbCrLf = QStringLiteral("\r\n");
 
 class MsgBoxService {
-public:
+  public:
     virtual ~MsgBoxService() = default;
     // Shows a modal box and returns the answer (vbYes, vbNo, vbCancel, vbOK).
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
@@ -21,7 +21,7 @@ public:
 // What the carrying and loading logic needs of the window's counters.
 // Positions are single-precision twips in the window's client area.
 class CounterBoard {
-public:
+  public:
     virtual ~CounterBoard() = default;
     virtual float UnitLeft(int n) const = 0;
     virtual float UnitTop(int n) const = 0;

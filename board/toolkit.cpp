@@ -11,12 +11,9 @@ namespace vb {
 int ButtonOf(const QMouseEvent* e) {
     const Qt::MouseButtons b = e->button() != Qt::NoButton ? e->button() : e->buttons();
     int v = 0;
-    if (b & Qt::LeftButton)
-        v |= 1;
-    if (b & Qt::RightButton)
-        v |= 2;
-    if (b & Qt::MiddleButton)
-        v |= 4;
+    if (b & Qt::LeftButton) v |= 1;
+    if (b & Qt::RightButton) v |= 2;
+    if (b & Qt::MiddleButton) v |= 4;
     return v;
 }
 
@@ -30,9 +27,13 @@ namespace {
 QPointer<const QWidget> lastPress;
 } // namespace
 
-void NotePress(const QWidget* receiver) { lastPress = receiver; }
+void NotePress(const QWidget* receiver) {
+    lastPress = receiver;
+}
 
-bool LastPressWas(const QWidget* receiver) { return lastPress == receiver; }
+bool LastPressWas(const QWidget* receiver) {
+    return lastPress == receiver;
+}
 
 // ---------------------------------------------------------------- TextBox
 
@@ -57,8 +58,7 @@ void TextBox::SetCentred(bool centred) {
 }
 
 void TextBox::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)
-        DropFace();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) DropFace();
     Control<QWidget>::changeEvent(e);
 }
 
@@ -97,8 +97,7 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
         return;
     }
     e->accept();
-    if (DblClick)
-        DblClick();
+    if (DblClick) DblClick();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
@@ -153,8 +152,7 @@ void PictureBox::SetPicture(const QPixmap& picture) {
 void PictureBox::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.fillRect(e->rect(), palette().color(QPalette::Base));
-    if (!picture_.isNull())
-        p.drawPixmap(e->rect(), picture_, e->rect());
+    if (!picture_.isNull()) p.drawPixmap(e->rect(), picture_, e->rect());
 }
 
 // ---------------------------------------------------------------- CommandButton
@@ -214,8 +212,7 @@ int QtMsgBox::MsgBox(const QString& prompt, int style, const QString& title) {
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
     const int buttons = style & 7;
-    if (style & vbInformation)
-        box.setIcon(QMessageBox::Information);
+    if (style & vbInformation) box.setIcon(QMessageBox::Information);
     if (buttons == vbYesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);

@@ -41,7 +41,7 @@ bool LastPressWas(const QWidget* receiver);
 // Place and pointer handling shared by every control. Left and Top are kept in
 // twips exactly as they were set; the widget stands at the nearest pixel.
 template <class Widget> class Control : public Widget {
-public:
+  public:
     explicit Control(QWidget* parent, int borderPixels = 0)
         : Widget(parent), border_(borderPixels) {
         this->setMouseTracking(true);
@@ -78,7 +78,7 @@ public:
     MouseHandler MouseDown;
     MouseHandler MouseMove;
 
-protected:
+  protected:
     // The pointer in twips relative to the client area inside the border.
     float TwipsX(const QMouseEvent* e) const {
         return static_cast<float>((e->position().x() - border_) * kTwipsPerPixel);
@@ -92,21 +92,19 @@ protected:
         NotePress(this);
         Widget::mousePressEvent(e);
         e->accept();
-        if (MouseDown)
-            MouseDown(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
+        if (MouseDown) MouseDown(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         Widget::mouseMoveEvent(e);
         e->accept();
-        if (MouseMove)
-            MouseMove(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
+        if (MouseMove) MouseMove(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         Widget::mouseReleaseEvent(e);
         e->accept();
     }
 
-private:
+  private:
     static void Check(float v) {
         // Far beyond any place the pointer can reach, and beyond what a
         // widget coordinate can hold.
@@ -121,7 +119,7 @@ private:
 
 // A counter: a locked multi-line text box with a flat one-pixel frame.
 class TextBox : public Control<QWidget> {
-public:
+  public:
     explicit TextBox(QWidget* parent);
 
     QString Text() const { return text_; }
@@ -133,7 +131,7 @@ public:
 
     std::function<void()> DblClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     // The second press of a double click raises the double click only; one
     // whose first press went elsewhere is a plain press here.
@@ -142,7 +140,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     // The painted face, kept so that a carried counter only copies pixels:
     // laying out its text anew on every move costs more than the move.
     QPixmap face_;
@@ -160,40 +158,40 @@ private:
 
 // The memo box: a single-line text box with a sunken edge two pixels wide.
 class MemoBox : public Control<QLineEdit> {
-public:
+  public:
     explicit MemoBox(QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
 // A borderless picture box showing its picture unscaled at its top-left.
 class PictureBox : public Control<QWidget> {
-public:
+  public:
     explicit PictureBox(QWidget* parent);
     void SetPicture(const QPixmap& picture);
     const QPixmap& Picture() const { return picture_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QPixmap picture_;
 };
 
 // A command button. In graphical style its face is flat in its BackColor.
 class CommandButton : public Control<QPushButton> {
-public:
+  public:
     CommandButton(QWidget* parent, bool graphical);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     QColor BackColor() const { return back_; }
     void SetBackColor(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     bool graphical_;
     QColor back_;
 };
@@ -201,7 +199,7 @@ private:
 // The real message boxes: modal, without an icon for questions (Yes the
 // default), OK with the information icon for failures.
 class QtMsgBox : public MsgBoxService {
-public:
+  public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
 };
 
@@ -210,6 +208,8 @@ public:
 struct ProgramEnd {
     int status;
 };
-[[noreturn]] inline void EndProgram(int status) { throw ProgramEnd{status}; }
+[[noreturn]] inline void EndProgram(int status) {
+    throw ProgramEnd{status};
+}
 
 } // namespace vb

@@ -12,23 +12,22 @@ void ClockRandom::Randomize() {
     gen_.seed(seq);
 }
 
-float ClockRandom::Rnd() { return static_cast<float>(gen_() >> 8) * 0x1p-24f; }
+float ClockRandom::Rnd() {
+    return static_cast<float>(gen_() >> 8) * 0x1p-24f;
+}
 
 int32_t RollDie(DieRandom& random) {
     const float r = random.Rnd();
     const double v = static_cast<double>(r) * 6.0f + 1.0f;
-    if (!std::isfinite(v))
-        throw RuntimeError(RuntimeError::FloatingPoint, "Floating-point error");
+    if (!std::isfinite(v)) throw RuntimeError(RuntimeError::FloatingPoint, "Floating-point error");
     const double f = std::floor(v);
-    if (f < INT32_MIN || f > INT32_MAX)
-        throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (f < INT32_MIN || f > INT32_MAX) throw RuntimeError(RuntimeError::Overflow, "Overflow");
     return static_cast<int32_t>(f);
 }
 
 std::optional<DieFace> TickDie(int32_t& diceSpin, DieRandom& random) {
     const int32_t spin = diceSpin;
-    if (spin < 0)
-        return std::nullopt;
+    if (spin < 0) return std::nullopt;
     DieFace face{spin > 0 ? kDieRolling : kDieSettled, {}};
     face.caption = QString::number(RollDie(random));
     diceSpin = spin - 1;

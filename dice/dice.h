@@ -9,7 +9,7 @@
 
 // The generator behind the die. Rnd returns a single-precision value in [0, 1).
 class DieRandom {
-public:
+  public:
     virtual ~DieRandom() = default;
     // Seeds the generator from the clock.
     virtual void Randomize() = 0;
@@ -19,12 +19,12 @@ public:
 // A Mersenne twister; each draw takes 24 random bits, so every value is an
 // exact multiple of 2^-24 below 1 and never rounds up to 1.
 class ClockRandom : public DieRandom {
-public:
+  public:
     explicit ClockRandom(uint32_t seed = 5489u) : gen_(seed) {}
     void Randomize() override;
     float Rnd() override;
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 7 || (argc - 7) % 4 != 0) {
-        std::fprintf(stderr, "usage: picture_diff SHOT X Y PICTURE WIDTH HEIGHT [RX RY RW RH ...]\n");
+        std::fprintf(stderr,
+                     "usage: picture_diff SHOT X Y PICTURE WIDTH HEIGHT [RX RY RW RH ...]\n");
         return 2;
     }
     const QImage shot(QString::fromLocal8Bit(argv[1]));
@@ -34,8 +35,7 @@ int main(int argc, char** argv) {
             bool skipped = false;
             for (const QRect& r : skip)
                 skipped = skipped || r.contains(x, y);
-            if (skipped)
-                continue;
+            if (skipped) continue;
             const QRgb a = picture.pixel(x, y);
             const QRgb b = shot.valid(x0 + x, y0 + y) ? shot.pixel(x0 + x, y0 + y) : 0;
             if ((a & 0xffffff) != (b & 0xffffff)) {

@@ -10,7 +10,7 @@
 namespace {
 
 class FakeBoard : public CounterBoard {
-public:
+  public:
     float left[kUnitCount + 1]{};
     float top[kUnitCount + 1]{};
     std::vector<std::string> log;
@@ -41,7 +41,9 @@ TEST(Carrying, GrabOffsetRoundsHalvesToEven) {
     const struct {
         float x, y;
         int hx, hy;
-    } cases[] = {{12.5f, 13.5f, 12, 14}, {14.5f, 0.49f, 14, 0}, {599.6f, 15.0f, 600, 15},
+    } cases[] = {{12.5f, 13.5f, 12, 14},
+                 {14.5f, 0.49f, 14, 0},
+                 {599.6f, 15.0f, 600, 15},
                  {-0.5f, -1.5f, 0, -2}};
     for (const auto& k : cases) {
         Fixture f;
@@ -97,14 +99,46 @@ TEST(Carrying, CarryRuleTable) {
         std::vector<std::string> log;
     } cases[] = {
         {"background", 0, 0, 600, 450, 0, AssignOrder::TopFirst, 500, 250, {"top 7", "left 7"}},
-        {"Picture2", 9000, 5400, 60, 90, 0, AssignOrder::LeftFirst, 8960, 5290, {"left 7", "top 7"}},
-        {"memo", 12480, 5400, 60, 90, 30, AssignOrder::LeftFirst, 12470, 5320,
+        {"Picture2",
+         9000,
+         5400,
+         60,
+         90,
+         0,
+         AssignOrder::LeftFirst,
+         8960,
+         5290,
          {"left 7", "top 7"}},
-        {"held counter at its grab point", 4000, 3000, 100, 200, 0, AssignOrder::LeftFirst, 4000,
-         3000, {"left 7", "top 7"}},
-        {"held counter", 4000, 3000, 145, 170, 0, AssignOrder::LeftFirst, 4045, 2970,
+        {"memo", 12480, 5400, 60, 90, 30, AssignOrder::LeftFirst, 12470, 5320, {"left 7", "top 7"}},
+        {"held counter at its grab point",
+         4000,
+         3000,
+         100,
+         200,
+         0,
+         AssignOrder::LeftFirst,
+         4000,
+         3000,
          {"left 7", "top 7"}},
-        {"beyond the client area", 0, 0, -5000, 99000, 0, AssignOrder::TopFirst, -5100, 98800,
+        {"held counter",
+         4000,
+         3000,
+         145,
+         170,
+         0,
+         AssignOrder::LeftFirst,
+         4045,
+         2970,
+         {"left 7", "top 7"}},
+        {"beyond the client area",
+         0,
+         0,
+         -5000,
+         99000,
+         0,
+         AssignOrder::TopFirst,
+         -5100,
+         98800,
          {"top 7", "left 7"}},
     };
     for (const auto& k : cases) {

@@ -25,8 +25,7 @@ std::vector<int> Ranking(const BasCommon& c) {
     std::vector<int> order;
     for (int k = c.StackTop; k >= 1; --k)
         for (int n = 1; n <= kUnitCount; ++n)
-            if (c.StackStamp[n] == k)
-                order.push_back(n);
+            if (c.StackStamp[n] == k) order.push_back(n);
     return order;
 }
 

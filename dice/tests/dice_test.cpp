@@ -11,20 +11,19 @@ namespace {
 
 // Hands out the given values in turn, then repeats the last one.
 class FixedRandom : public DieRandom {
-public:
+  public:
     explicit FixedRandom(std::deque<float> values) : values_(std::move(values)) {}
     void Randomize() override { ++seeded; }
     float Rnd() override {
         ++draws;
         const float v = values_.front();
-        if (values_.size() > 1)
-            values_.pop_front();
+        if (values_.size() > 1) values_.pop_front();
         return v;
     }
     int draws = 0;
     int seeded = 0;
 
-private:
+  private:
     std::deque<float> values_;
 };
 
@@ -52,13 +51,8 @@ TEST(RollDie, BoundaryValues) {
         float r;
         int face;
     } cases[] = {
-        {0.0f, 1},
-        {Below(1.0 / 6), 1},
-        {Below(2.0 / 6), 2},
-        {Below(4.0 / 6), 4},
-        {Below(5.0 / 6), 5},
-        {Below(1.0), 6},
-        {0.5f, 4},
+        {0.0f, 1},           {Below(1.0 / 6), 1}, {Below(2.0 / 6), 2}, {Below(4.0 / 6), 4},
+        {Below(5.0 / 6), 5}, {Below(1.0), 6},     {0.5f, 4},
     };
     for (const auto& k : cases) {
         FixedRandom random({k.r});
@@ -119,8 +113,7 @@ std::vector<Tick> RunTicks(int ticks, std::vector<int> clicksBefore) {
     std::vector<Tick> out;
     for (int t = 0; t < ticks; ++t) {
         for (int c : clicksBefore)
-            if (c == t)
-                spin = kDieSpinStart;
+            if (c == t) spin = kDieSpinStart;
         const auto face = TickDie(spin, random);
         out.push_back({face.has_value(), face ? face->colour : DieColour{}, spin});
     }
