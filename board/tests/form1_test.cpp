@@ -893,6 +893,23 @@ void Form1Test::buttonsKeepTheirPressesAndMoves() {
     QVERIFY(form().isVisible());
 }
 
+namespace {
+// Logs which of a counter's press and double-click handlers run, in order,
+// and still runs them.
+void RecordHandlers(vb::TextBox* unit, QStringList& handlers) {
+    const vb::MouseHandler down = unit->MouseDown;
+    unit->MouseDown = [&handlers, down](int b, int s, float x, float y) {
+        handlers << "MouseDown";
+        down(b, s, x, y);
+    };
+    const std::function<void()> dbl = unit->DblClick;
+    unit->DblClick = [&handlers, dbl] {
+        handlers << "DblClick";
+        dbl();
+    };
+}
+} // namespace
+
 void Form1Test::doubleClickRaisesWithoutSecondPress_data() {
     QTest::addColumn<int>("clicked");
     QTest::addColumn<int>("heldBefore");
@@ -944,16 +961,7 @@ void Form1Test::doubleClickRaisesWithoutSecondPress() {
     } log;
     log.events = &events;
     unit->installEventFilter(&log);
-    const vb::MouseHandler down = unit->MouseDown;
-    unit->MouseDown = [&handlers, down](int b, int s, float x, float y) {
-        handlers << "MouseDown";
-        down(b, s, x, y);
-    };
-    const std::function<void()> dbl = unit->DblClick;
-    unit->DblClick = [&handlers, dbl] {
-        handlers << "DblClick";
-        dbl();
-    };
+    RecordHandlers(unit, handlers);
 
     pointer().Press(where);
     pointer().Release(where);
@@ -1000,16 +1008,7 @@ void Form1Test::quickPressAfterOneElsewherePicksUp() {
     unit->SetLeft(static_cast<float>(unitAt.x() * kTwips));
     unit->SetTop(static_cast<float>(unitAt.y() * kTwips));
     QStringList handlers;
-    const vb::MouseHandler down = unit->MouseDown;
-    unit->MouseDown = [&handlers, down](int b, int s, float x, float y) {
-        handlers << "MouseDown";
-        down(b, s, x, y);
-    };
-    const std::function<void()> dbl = unit->DblClick;
-    unit->DblClick = [&handlers, dbl] {
-        handlers << "DblClick";
-        dbl();
-    };
+    RecordHandlers(unit, handlers);
 
     pointer().Move(first);
     pointer().Press(first);
