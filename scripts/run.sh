@@ -5,6 +5,6 @@ set -euo pipefail
 here=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+BUILD_TARGETS=zelvane "$root/scripts/build.sh"
 cd "$here"
 exec "${BUILD_DIR:-$root/build}/board/zelvane"
