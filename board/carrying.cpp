@@ -47,11 +47,5 @@ void CarryHeldUnit(BasCommon& common, CounterBoard& board, float baseLeft, float
     if (n == 0) return;
     const float left = CarryCoordinate(baseLeft, x, common.HeldX, allowance);
     const float top = CarryCoordinate(baseTop, y, common.HeldY, allowance);
-    if (order == AssignOrder::TopFirst) {
-        board.SetUnitTop(n, top);
-        board.SetUnitLeft(n, left);
-    } else {
-        board.SetUnitLeft(n, left);
-        board.SetUnitTop(n, top);
-    }
+    board.SetUnitPlace(n, left, top, order);
 }

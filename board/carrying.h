@@ -20,10 +20,6 @@ void PressOnUnit(BasCommon& common, CounterBoard& board, int16_t index, float x,
 // A double click on counter `index`: to the front, a new top stamp, nothing held.
 void DoubleClickOnUnit(BasCommon& common, CounterBoard& board, int16_t index);
 
-// Which coordinate a move handler assigns first. The window background
-// assigns Top first, every other control Left first.
-enum class AssignOrder { LeftFirst, TopFirst };
-
 // A move reported by a control at base (its Left, Top) with the pointer at
 // x, y relative to it; moves the held counter by the carry rule.
 void CarryHeldUnit(BasCommon& common, CounterBoard& board, float baseLeft, float baseTop, float x,

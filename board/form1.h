@@ -60,6 +60,9 @@ class Form1 : public QWidget, public CounterBoard {
     float UnitTop(int n) const override { return txtUnit[n]->Top(); }
     void SetUnitLeft(int n, float left) override { txtUnit[n]->SetLeft(left); }
     void SetUnitTop(int n, float top) override { txtUnit[n]->SetTop(top); }
+    void SetUnitPlace(int n, float left, float top, AssignOrder order) override {
+        txtUnit[n]->SetPlace(left, top, order);
+    }
     void UnitToFront(int n) override { txtUnit[n]->ZOrder(0); }
 
     // The window's one picture and its client size at the stored design.

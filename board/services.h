@@ -18,6 +18,10 @@ class MsgBoxService {
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
 };
 
+// Which coordinate a move assigns first. The window background assigns Top
+// first, every other control Left first.
+enum class AssignOrder { LeftFirst, TopFirst };
+
 // What the carrying and loading logic needs of the window's counters.
 // Positions are single-precision twips in the window's client area.
 class CounterBoard {
@@ -28,6 +32,18 @@ class CounterBoard {
     // May throw RuntimeError when the toolkit refuses the position.
     virtual void SetUnitLeft(int n, float left) = 0;
     virtual void SetUnitTop(int n, float top) = 0;
+    // Both coordinates in the given order, as one step: a board that shows
+    // counters moves the counter once. A refused second value leaves the
+    // first one assigned.
+    virtual void SetUnitPlace(int n, float left, float top, AssignOrder order) {
+        if (order == AssignOrder::TopFirst) {
+            SetUnitTop(n, top);
+            SetUnitLeft(n, left);
+        } else {
+            SetUnitLeft(n, left);
+            SetUnitTop(n, top);
+        }
+    }
     // Brings counter n in front of every other control of the window.
     virtual void UnitToFront(int n) = 0;
 };

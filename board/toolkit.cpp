@@ -92,7 +92,7 @@ void TextBox::PaintFace() {
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!LastPressWas(this)) {
+    if (OnBorder(e) || !LastPressWas(this)) {
         mousePressEvent(e);
         return;
     }

@@ -53,12 +53,30 @@ template <class Widget> class Control : public Widget {
     void SetLeft(float left) {
         Check(left);
         left_ = left;
-        this->move(TwipsToPixels(left_), this->y());
+        MoveToPlace();
     }
     void SetTop(float top) {
         Check(top);
         top_ = top;
-        this->move(this->x(), TwipsToPixels(top_));
+        MoveToPlace();
+    }
+    // Both coordinates in the given order with one move, so a carried
+    // counter is moved and exposed once per step. A refused second value
+    // leaves the first one assigned, as two separate assignments would.
+    void SetPlace(float left, float top, AssignOrder order) {
+        const bool topFirst = order == AssignOrder::TopFirst;
+        float& first = topFirst ? top_ : left_;
+        float& second = topFirst ? left_ : top_;
+        const float firstValue = topFirst ? top : left;
+        const float secondValue = topFirst ? left : top;
+        Check(firstValue);
+        first = firstValue;
+        if (!Fits(secondValue)) {
+            MoveToPlace();
+            Check(secondValue);
+        }
+        second = secondValue;
+        MoveToPlace();
     }
     // Place and size at design time, in twips.
     void Place(float left, float top, float width, float height) {
@@ -79,6 +97,11 @@ template <class Widget> class Control : public Widget {
     MouseHandler MouseMove;
 
   protected:
+    bool OnBorder(const QMouseEvent* e) const {
+        const QPointF p = e->position();
+        return p.x() < border_ || p.y() < border_ || p.x() >= this->width() - border_ ||
+               p.y() >= this->height() - border_;
+    }
     // The pointer in twips relative to the client area inside the border.
     float TwipsX(const QMouseEvent* e) const {
         return static_cast<float>((e->position().x() - border_) * kTwipsPerPixel);
@@ -88,10 +111,17 @@ template <class Widget> class Control : public Widget {
     }
     // Every control keeps its presses and moves: an ignored press would go on
     // to the window, which would then carry counters over this control.
+    // A press on the border is outside the client area: like a press beside
+    // the control it raises no MouseDown, and a quick press inside afterwards
+    // is a first press, not the second half of a double click.
     void mousePressEvent(QMouseEvent* e) override {
-        NotePress(this);
         Widget::mousePressEvent(e);
         e->accept();
+        if (OnBorder(e)) {
+            NotePress(nullptr);
+            return;
+        }
+        NotePress(this);
         if (MouseDown) MouseDown(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
@@ -105,12 +135,14 @@ template <class Widget> class Control : public Widget {
     }
 
   private:
+    // Far beyond any place the pointer can reach, and beyond what a widget
+    // coordinate can hold.
+    static bool Fits(float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e9f; }
     static void Check(float v) {
-        // Far beyond any place the pointer can reach, and beyond what a
-        // widget coordinate can hold.
-        if (!std::isfinite(v) || std::fabs(v) > 1.0e9f)
+        if (!Fits(v))
             throw RuntimeError(RuntimeError::InvalidPropertyValue, "Invalid property value");
     }
+    void MoveToPlace() { this->move(TwipsToPixels(left_), TwipsToPixels(top_)); }
 
     int border_;
     float left_ = 0;

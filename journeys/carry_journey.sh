@@ -90,4 +90,26 @@ sleep 0.3
 move 300 650
 shot "$OUT/quick-second-press.png"
 expect_counter_at "$OUT/quick-second-press.png" 299 633 $grey "counter 1 picked up by a quick second press"
+click_at 300 650 # drop
+
+# A press on a counter's frame line picks nothing up: counter 4's top line
+# (744,552), then up a pixel at a time onto Picture2 and a click there; and
+# counter 3's left line (696,552), then left onto the map and a click.
+frame_press() {
+  local x=$1 y=$2 dx=$3 dy=$4 steps=$5 i
+  click_at "$x" "$y"
+  for i in $(seq 1 "$steps"); do
+    move $((x + i * dx)) $((y + i * dy))
+  done
+  click_at $((x + steps * dx)) $((y + steps * dy))
+  move 450 700
+}
+frame_press 764 552 0 -1 30
+shot "$OUT/frame-top.png"
+expect_counter_at "$OUT/frame-top.png" 744 552 $grey "counter 4 after a press on its frame"
+expect_not_colour "$OUT/frame-top.png" 470 720 $grey "nothing carried to the pointer"
+frame_press 696 575 -1 0 6
+shot "$OUT/frame-left.png"
+expect_counter_at "$OUT/frame-left.png" 696 552 $grey "counter 3 after a press on its frame"
+expect_not_colour "$OUT/frame-left.png" 470 720 $grey "nothing carried to the pointer"
 pass

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <limits>
 #include <memory>
 
 #include "form1.h"
@@ -279,6 +280,15 @@ class Form1Test : public QObject {
     void doubleClickRaisesWithoutSecondPress();
     void quickPressAfterOneElsewherePicksUp_data();
     void quickPressAfterOneElsewherePicksUp();
+    void pressOnCounterFrameDoesNothing_data();
+    void pressOnCounterFrameDoesNothing();
+    void counterPressedOnItsFrameIsNotCarried_data();
+    void counterPressedOnItsFrameIsNotCarried();
+    void doubleClickTouchingTheFrame_data();
+    void doubleClickTouchingTheFrame();
+    void carriedStepMovesTheCounterOnce_data();
+    void carriedStepMovesTheCounterOnce();
+    void refusedSecondCoordinateKeepsTheFirst();
 
     void dieRollsOnTicks_data();
     void dieRollsOnTicks();
@@ -1021,6 +1031,169 @@ void Form1Test::quickPressAfterOneElsewherePicksUp() {
     QCOMPARE(handlers, QStringList{"MouseDown"});
     QCOMPARE(common().HeldUnit, 5);
     QCOMPARE(common().StackStamp[5], 20);
+}
+
+// The frame line is not the counter's client area: a press there picks up and
+// drops nothing, as a press beside the counter would. Were it taken as a press,
+// the grab point would lie outside the counter and the next click would miss it.
+void Form1Test::pressOnCounterFrameDoesNothing_data() {
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<QPoint>("at"); // pixels of the counter, frame included
+    QTest::addColumn<int>("held");
+
+    const std::pair<QPoint, const char*> frame[] = {
+        {QPoint(20, 0), "top line"},       {QPoint(0, 20), "left line"},
+        {QPoint(20, 40), "bottom line"},   {QPoint(40, 20), "right line"},
+        {QPoint(0, 0), "top left corner"}, {QPoint(40, 40), "bottom right corner"}};
+    for (const auto& [at, where] : frame) {
+        QTest::addRow("free, %s", where) << 4 << at << 0;
+        QTest::addRow("holding another, %s", where) << 4 << at << 7;
+        QTest::addRow("the held counter, %s", where) << 7 << at << 7;
+    }
+}
+
+void Form1Test::pressOnCounterFrameDoesNothing() {
+    QFETCH(int, pressed);
+    QFETCH(QPoint, at);
+    QFETCH(int, held);
+
+    if (held != 0) pickUp(held, QPoint(8, 15));
+    const BasCommon before = common();
+    const QList<QPointF> places = unitPlaces(form());
+    const QStringList order = bottomToTop(form());
+    QStringList handlers;
+    RecordHandlers(form().txtUnit[pressed], handlers);
+
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
+        pressOn(form().txtUnit[pressed], at, b);
+
+    QCOMPARE(handlers, QStringList());
+    QCOMPARE(common().HeldUnit, before.HeldUnit);
+    QCOMPARE(common().HeldX, before.HeldX);
+    QCOMPARE(common().HeldY, before.HeldY);
+    QCOMPARE(stamps(common()), stamps(before));
+    QCOMPARE(unitPlaces(form()), places);
+    QCOMPARE(bottomToTop(form()), order);
+}
+
+void Form1Test::counterPressedOnItsFrameIsNotCarried_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QPoint>("press"); // window pixels, on the counter's frame
+    QTest::addColumn<QPoint>("step");  // the pointer's way, one pixel at a time
+    QTest::addColumn<int>("steps");
+
+    // Counter 4 stands at (744, 552), below Picture2; counter 3 at (696, 552),
+    // with the map between it and counter 2.
+    QTest::newRow("counter 4, top line, up onto Picture2")
+        << 4 << QPoint(764, 552) << QPoint(0, -1) << 30;
+    QTest::newRow("counter 3, left line, left onto the map")
+        << 3 << QPoint(696, 575) << QPoint(-1, 0) << 6;
+}
+
+// A user's way: press on the frame line, move away a pixel at a time, click.
+// Nothing may be left following the pointer.
+void Form1Test::counterPressedOnItsFrameIsNotCarried() {
+    QFETCH(int, n);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, step);
+    QFETCH(int, steps);
+
+    const QList<QPointF> places = unitPlaces(form());
+    QCOMPARE(form().childAt(press), form().txtUnit[n]);
+    pointer().Move(press);
+    pointer().Click(press);
+    QPoint at = press;
+    for (int i = 0; i < steps; ++i)
+        pointer().Move(at += step);
+    pointer().Click(at);
+    pointer().Move(QPoint(300, 200));
+
+    QCOMPARE(common().HeldUnit, 0);
+    QCOMPARE(unitPlaces(form()), places);
+}
+
+void Form1Test::doubleClickTouchingTheFrame_data() {
+    QTest::addColumn<QPoint>("first"); // pixels of counter 5, frame included
+    QTest::addColumn<QPoint>("second");
+    QTest::addColumn<QStringList>("handlers");
+    QTest::addColumn<int>("held");
+
+    // A press on the frame is a press beside the counter: the quick press
+    // inside after it is a first press and picks the counter up.
+    QTest::newRow("first on the frame")
+        << QPoint(0, 20) << QPoint(2, 20) << QStringList{"MouseDown"} << 5;
+    QTest::newRow("both on the frame") << QPoint(20, 0) << QPoint(20, 0) << QStringList() << 0;
+}
+
+void Form1Test::doubleClickTouchingTheFrame() {
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, second);
+    QFETCH(QStringList, handlers);
+    QFETCH(int, held);
+
+    vb::TextBox* unit = form().txtUnit[5];
+    QStringList ran;
+    RecordHandlers(unit, ran);
+    pointer().Move(inWindow(unit, first));
+    pointer().Press(inWindow(unit, first));
+    pointer().Release(inWindow(unit, first));
+    pointer().Move(inWindow(unit, second));
+    pointer().Press(inWindow(unit, second));
+    pointer().Release(inWindow(unit, second));
+    pointer().Pause();
+
+    QCOMPARE(ran, handlers);
+    QCOMPARE(common().HeldUnit, held);
+}
+
+void Form1Test::carriedStepMovesTheCounterOnce_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QPoint>("at"); // pixels of the control that reports the move
+    QTest::newRow("map, Top first") << "Form1" << QPoint(300, 200);
+    QTest::newRow("Picture2") << "Picture2" << QPoint(4, 6);
+    QTest::newRow("memo box") << "Text2" << QPoint(10, 20);
+    QTest::newRow("the held counter") << "txtUnit7" << QPoint(20, 30);
+}
+
+// One step of the pointer moves the carried counter once, however many of its
+// coordinates change: one geometry change and one exposure per step.
+void Form1Test::carriedStepMovesTheCounterOnce() {
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+
+    pickUp(7, QPoint(8, 15));
+    vb::TextBox* held = form().txtUnit[7];
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Move) ++moves;
+            return false;
+        }
+    } counter;
+    held->installEventFilter(&counter);
+    const QPointF before(held->Left(), held->Top());
+    pointer().Move(inWindow(controlOf(form(), over).widget, at));
+    held->removeEventFilter(&counter);
+
+    QVERIFY(held->Left() != before.x() && held->Top() != before.y());
+    QCOMPARE(counter.moves, 1);
+    QCOMPARE(held->pos(), QPoint(qRound(held->Left() / kTwips), qRound(held->Top() / kTwips)));
+}
+
+// A place set in one step keeps the order of two assignments: a refused second
+// value throws and leaves the first one assigned, and the counter shows there.
+void Form1Test::refusedSecondCoordinateKeepsTheFirst() {
+    vb::TextBox* unit = form().txtUnit[7];
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, unit->SetPlace(150, nan, AssignOrder::LeftFirst));
+    QCOMPARE(unit->Left(), 150.0f);
+    QCOMPARE(unit->Top(), 9000.0f);
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, unit->SetPlace(3e9f, 300, AssignOrder::TopFirst));
+    QCOMPARE(unit->Left(), 150.0f);
+    QCOMPARE(unit->Top(), 300.0f);
+    QCOMPARE(unit->pos(), QPoint(10, 20));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, unit->SetPlace(nan, 600, AssignOrder::LeftFirst));
+    QCOMPARE(unit->Top(), 300.0f);
 }
 
 // ------------------------------------------------------------------ die
