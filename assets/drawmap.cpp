@@ -194,8 +194,9 @@ void PaintId(Canvas& canvas, Cell cell) {
 Band CoastLine() {
     constexpr double w = 5.6;
     // It starts on the left edge of 0601 four rows below its top, dips under
-    // 0601's id, hugs the top and right edge of 0702 and the top of 0803, and
-    // reaches the map's right edge just above side 0803/0804.
+    // the ids of 0601 and 0702, hugs the top and right edge of 0702 and the
+    // top of 0803, turns down right of 0803's id and reaches the map's right
+    // edge just above side 0803/0804. The ids read clearly only off the line.
     return Band(InCell("0601", 0, 7), w)
         .To(InCell("0601", 3, 7), w)
         .To(InCell("0601", 10, 11), w)
@@ -207,6 +208,14 @@ Band CoastLine() {
         .To(InCell("0601", 69.5, 30), w)
         .To(InCell("0601", 69.5, 35), w)
         .To(InCell("0702", 3, 4.5), w)
+        .To(InCell("0702", 12, 4.5), w)
+        .To(InCell("0702", 15.5, 10), w)
+        .To(InCell("0702", 16.5, 16), w)
+        .To(InCell("0702", 19, 18.5), w)
+        .To(InCell("0702", 48, 18.5), w)
+        .To(InCell("0702", 50.5, 16), w)
+        .To(InCell("0702", 51.5, 10), w)
+        .To(InCell("0702", 55, 4.5), w)
         .To(InCell("0702", 60, 4.5), w)
         .To(InCell("0702", 65, 10), w)
         .To(InCell("0702", 65, 54), w)
@@ -214,8 +223,8 @@ Band CoastLine() {
         // Past the corner 0703/0802/0803, clear of 0802.
         .To(InCell("0703", 68, 33), w)
         .To(InCell("0803", 4, 3), w)
-        .To(InCell("0803", 40, 3), w)
-        .To(InCell("0803", 50, 9), w)
+        .To(InCell("0803", 50, 3), w)
+        .To(InCell("0803", 55, 9), w)
         .To(InCell("0803", 56, 21), w)
         .To(InCell("0803", 59, 35), w)
         .To(InCell("0803", 62, 49), w)
@@ -315,6 +324,9 @@ void PaintMarsh(Canvas& canvas) {
 // ---------------------------------------------------------------- rivers
 
 constexpr double kRiverWidth = 10;
+// Where a band runs just inside a cell's top, past its id: at this width it
+// covers no more than the id's top two rows, which still read.
+constexpr double kBesideIdWidth = 8;
 
 std::vector<Band> WesternRiver() {
     constexpr double w = kRiverWidth;
@@ -345,15 +357,18 @@ std::vector<Band> WesternRiver() {
                     .Along("0109/0110", w)
                     .FlatStart());
     r.push_back(Band(Corner("0106/0107/0206"), w).Along("0106/0107", w));
-    r.push_back(Band(Corner("0105/0204/0205"), w)
-                    .Along("0204/0205", w)
-                    .To(InCell("0305", 12, 58), w)
-                    .Inside("0305/0306", "0306", w)
-                    .Along("0306/0405", w)
-                    .Along("0405/0406", w)
-                    .Along("0405/0506", w)
-                    .Along("0405/0505", w)
-                    .Along("0404/0505", w));
+    // This branch passes 0306's id, so it is narrow all the way: a change of
+    // width along a straight stretch would show as a step in its edge.
+    constexpr double narrow = kBesideIdWidth;
+    r.push_back(Band(Corner("0105/0204/0205"), narrow)
+                    .Along("0204/0205", narrow)
+                    .To(InCell("0305", 12, 58), narrow)
+                    .Inside("0305/0306", "0306", narrow)
+                    .Along("0306/0405", narrow)
+                    .Along("0405/0406", narrow)
+                    .Along("0405/0506", narrow)
+                    .Along("0405/0505", narrow)
+                    .Along("0404/0505", narrow));
     r.push_back(Band(Corner("0108/0207/0208"), w)
                     .To(SidePoint("0207/0208", 0.7), w)
                     .To(SidePoint("0208/0308", 0.55), w)
@@ -408,8 +423,8 @@ std::vector<Band> EasternRiver() {
                     // West across the top of 0608, under its id.
                     .To(InCell("0608", 48, 23), w)
                     .To(SidePoint("0508/0608", 0.72), w)
-                    .To(SidePoint("0508/0509", 0.74), w)
-                    .Inside("0508/0509", "0509", w)
+                    .To(SidePoint("0508/0509", 0.74), kBesideIdWidth)
+                    .Inside("0508/0509", "0509", kBesideIdWidth)
                     .FlatEnd());
     r.push_back(Band(Corner("0605/0705/0706"), w)
                     .To(InCell("0605", 52, 56), w)

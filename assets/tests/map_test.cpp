@@ -374,6 +374,35 @@ TEST(MapIds, EveryIdIsDrawnWholeAndUncovered) {
     EXPECT_EQ(CountColour(QRect(0, 0, kW, kH), kIdGrey), inked);
 }
 
+// Grey digits under a line are hard to read, so the lines keep off the ids:
+// the coast line and the red lines never enter an id's box, and a river band
+// running just inside a cell's top reaches no lower than the id's top two rows.
+TEST(MapIds, LinesKeepOffTheIds) {
+    struct Line {
+        const char* name;
+        Rgb colour;
+        int fromRow; // the first row of the id's box it must leave bare
+    };
+    const Line lines[] = {{"coast line", kBlack, 0}, {"red line", kRed, 0}, {"river", kRiver, 2}};
+    for (const Id& id : AllCells()) {
+        const QRect box = IdBox(CellRect(id));
+        for (const Line& line : lines) {
+            const QRect below(box.left(), box.top() + line.fromRow, box.width(),
+                              box.height() - line.fromRow);
+            EXPECT_EQ(CountColour(below, line.colour), 0) << Name(id) << " " << line.name;
+        }
+    }
+    // The bands inside the tops of 0306 and 0509 run on past the ids, 8 rows
+    // deep from the cell's top: river, or the id drawn over it.
+    for (const char* name : {"0306", "0509"}) {
+        const QRect cell = CellRect(name);
+        const QRect beside(IdBox(cell).left(), cell.top(), IdBox(cell).width(), 8);
+        EXPECT_EQ(CountColour(beside, kRiver) + CountColour(beside, kIdGrey),
+                  beside.width() * beside.height())
+            << name;
+    }
+}
+
 // ------------------------------------------------------------ arrows
 
 TEST(MapArrows, FourIdenticalArrowsPointUpUnderColumns05To08) {
@@ -685,10 +714,12 @@ TEST(MapSea, FillsTheSeaSideOfTheCoastCells) {
     EXPECT_EQ(CountColour(c0601.adjusted(0, 26, 0, 0), kSea), 0);
     EXPECT_EQ(Px(c0601.left(), c0601.top()), kSea);
     EXPECT_EQ(Px(c0601.right(), c0601.top()), kSea);
-    // 0702: a strip along its top and a sliver down its right edge; land elsewhere.
+    // 0702: a strip along its top and a sliver down its right edge; land
+    // elsewhere: below where the line dips round the id and left of the line
+    // down the right edge, white but for the dark square.
     EXPECT_EQ(CountColour(QRect(c0702.left() + 10, c0702.top(), 50, 2), kSea), 100);
     EXPECT_EQ(CountColour(QRect(c0702.right() - 1, c0702.top() + 10, 2, 40), kSea), 80);
-    EXPECT_GT(CountColour(c0702, kWhite), 70 * 64 * 2 / 3);
+    EXPECT_EQ(CountColour(QRect(c0702.left(), c0702.top() + 22, 60, 42), kWhite), 60 * 42 - 169);
     // 0703 is land through and through, though the coast line runs down its edge.
     EXPECT_EQ(CountColour(c0703, kSea), 0);
     // 0803: its upper right part.
