@@ -8,15 +8,15 @@ mkdir -p "$WORK/game"
 printf 'ZLV010 00000999\r\n9000 /8280 /\r\n19/18\r\n' >"$WORK/game/ZLV_SAVE_V111.dat"
 cp "$WORK/game/ZLV_SAVE_V111.dat" "$OUT/bad.dat"
 
-start_app_expect_box
-wait_window "DATA LOAD" >/dev/null || fail "no load question"
+launch
+wait_box "DATA LOAD"
 key Return
-wait_window "データロード" >/dev/null || fail "no invalid-file message"
-window_visible "Zelvane ver1.1.4" && fail "the window showed"
+wait_box "データロード"
+window_visible 'Zelvane ver1\.1\.4' && fail "the window showed"
 shot "$OUT/message.png"
 key Return
-status=$(wait_end)
-[ "$status" != 0 ] || fail "exit status 0 after a failed load"
+wait_end
+[ "$STATUS" != 0 ] || fail "exit status 0 after a failed load"
 window_visible "DATA SAVE" && fail "the closing question appeared"
 cmp -s "$WORK/game/ZLV_SAVE_V111.dat" "$OUT/bad.dat" || fail "the bad file changed"
 pass

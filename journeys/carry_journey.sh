@@ -20,27 +20,23 @@ expect_counter_at() {
 # button: the grab point lies 19 px inside its frame.
 click_at 244 412 3
 move 100 100 # over the map
-shot "$OUT/over-map.png"
 expect_counter_at "$OUT/over-map.png" 81 81 $pink "counter 11 over the map"
 
 move 700 200 # over the turn record
-shot "$OUT/over-chart.png"
 expect_counter_at "$OUT/over-chart.png" 681 181 $pink "counter 11 over Picture1"
 
 move 900 400 # over the memo box: its edge and allowance cancel out
-shot "$OUT/over-memo.png"
 expect_counter_at "$OUT/over-memo.png" 881 381 $pink "counter 11 over the memo box"
 
 move 812 620 # over counter 9: it lands on 9 and lies above it
-shot "$OUT/over-counter.png"
 expect_counter_at "$OUT/over-counter.png" 792 600 $pink "counter 11 over counter 9"
 
 move 830 650 # now over itself: it follows step by step
-shot "$OUT/followed.png"
 expect_counter_at "$OUT/followed.png" 811 631 $pink "counter 11 following itself"
 
 click_at 830 650 # a press on the held counter drops it
 move 400 120
+caught_up
 shot "$OUT/dropped.png"
 expect_counter_at "$OUT/dropped.png" 811 631 $pink "counter 11 dropped"
 expect_not_colour "$OUT/dropped.png" 420 140 $pink "nothing carried to the pointer"
@@ -48,10 +44,9 @@ expect_not_colour "$OUT/dropped.png" 420 140 $pink "nothing carried to the point
 # Moves over a button move nothing; the next move over the map does.
 click_at 668 572 # counter 2 at 648,552
 move 640 40      # over the die button
-shot "$OUT/over-button.png"
+caught_up
 expect_counter_at "$OUT/over-button.png" 648 552 $grey "counter 2 while the pointer is over a button"
 move 300 300
-shot "$OUT/after-button.png"
 expect_counter_at "$OUT/after-button.png" 281 281 $grey "counter 2 back under the pointer"
 click_at 300 300 # drop
 
@@ -59,25 +54,22 @@ click_at 300 300 # drop
 # so it follows over the save button; letting go does not drop it.
 move 620 620
 press 1
-release 1
-move 620 620
+release 1 # picked up
 press 1
-release 1 # picked up then dropped: the release changes nothing
-move 620 620
-press 1 # picked up, button still down
+release 1 # dropped: the release changes nothing
+press 1   # picked up, button still down
 move 720 60
 move 730 70
-shot "$OUT/grab.png"
-release 1
 expect_counter_at "$OUT/grab.png" 711 51 $grey "counter 5 carried over the save button"
+release 1
 move 500 500
-shot "$OUT/grab-released.png"
 expect_counter_at "$OUT/grab-released.png" 481 481 $grey "counter 5 still held after the release"
 click_at 500 500 # drop
 
 # A double click on a free counter: raised, not held afterwards.
 dblclick_at 620 572 # counter 1 at 600,552
 move 350 650
+caught_up
 shot "$OUT/double-click.png"
 expect_counter_at "$OUT/double-click.png" 600 552 $grey "counter 1 after a double click"
 expect_not_colour "$OUT/double-click.png" 370 670 $grey "nothing carried to the pointer"
@@ -85,10 +77,9 @@ expect_not_colour "$OUT/double-click.png" 370 670 $grey "nothing carried to the 
 # A press just beside counter 1 and a quick one on it: the second press picks
 # it up, though the X server counts the two as a double click.
 move 598 570
+apart
 xdotool click 1 mousemove $((OX + 602)) $((OY + 570)) click 1
-sleep 0.3
 move 300 650
-shot "$OUT/quick-second-press.png"
 expect_counter_at "$OUT/quick-second-press.png" 299 633 $grey "counter 1 picked up by a quick second press"
 click_at 300 650 # drop
 
@@ -103,6 +94,7 @@ frame_press() {
   done
   click_at $((x + steps * dx)) $((y + steps * dy))
   move 450 700
+  caught_up
 }
 frame_press 764 552 0 -1 30
 shot "$OUT/frame-top.png"

@@ -1,11 +1,19 @@
 # Shared steps of the journeys: an X server of our own, the program in a
 # fresh working folder, the pointer, the keyboard and screenshots.
+#
+# Steps wait for what they need (a window shown, a pixel changed, a file
+# written, the program ended), each up to $JOURNEY_TIMEOUT seconds, instead of
+# sleeping fixed times: a slow machine gets the time it needs and a fast one
+# waits for nothing. The X server hands the program its input in order, so
+# pointer and key steps need no pause between them; the one pause kept is the
+# double-click time between two presses that must stay single clicks.
 set -euo pipefail
 
 : "${ZELVANE:?path of the program}"
 : "${PIXEL:?path of the pixel tool}"
 JOURNEY=$(basename "$0" .sh)
 OUT=${JOURNEY_OUT:-/tmp/journeys}/$JOURNEY
+TIMEOUT=${JOURNEY_TIMEOUT:-20}
 rm -rf "$OUT"
 mkdir -p "$OUT"
 WORK=$(mktemp -d)
@@ -21,57 +29,113 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($JOURNEY): $*" >&2
-  shot "$OUT/failure.png" 2>/dev/null || true
+  import -window root "$OUT/failure.png" 2>/dev/null || true
   echo "screenshots in $OUT" >&2
   exit 1
 }
 
-start_x() {
-  local fifo="$WORK/display"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  local n
-  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
-  export DISPLAY=":$n"
+pass() { echo "PASS ($JOURNEY)"; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Runs the command every 50 ms until it succeeds; false once the time-out has
+# passed.
+wait_for() {
+  local deadline=$(($(now_ms) + TIMEOUT * 1000))
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
 }
 
-# Starts the program in the working folder $WORK/game and waits for its window.
-start_app() {
+# An X server of our own. Servers that start at the same moment can pick the
+# same display number and one of them loses it, so our starts take turns, and
+# a server is used only once it answers.
+start_x() {
+  local fifo="$WORK/display" n attempt
+  mkfifo "$fifo"
+  for attempt in 1 2 3; do
+    exec 9>"${TMPDIR:-/tmp}/zelvane-journey-xvfb.lock"
+    flock -w "$TIMEOUT" 9 || fail "another journey holds the X server lock"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 9>&- >/dev/null 2>&1 &
+    XVFB_PID=$!
+    n=""
+    read -r -t "$TIMEOUT" n <"$fifo" || true
+    exec 9>&-
+    if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  fail "Xvfb did not start"
+}
+
+# ------------------------------------------------------------ the program
+
+# Starts the program in the working folder $WORK/game without waiting.
+launch() {
   mkdir -p "$WORK/game"
-  (cd "$WORK/game" && exec "$ZELVANE" >"$OUT/app.log" 2>&1) &
+  (cd "$WORK/game" && exec "$ZELVANE" >>"$OUT/app.log" 2>&1) &
   APP_PID=$!
-  WIN=$(xdotool search --sync --onlyvisible --name '^Zelvane ver1\.1\.4$' | head -n 1) ||
-    fail "no window"
-  # The client area's top-left on the screen (no window manager: no frame).
+}
+
+app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# The id of the visible window with exactly this title, if there is one.
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+window_visible() { [ -n "$(window_id "$1")" ]; }
+window_gone() { ! window_visible "$1"; }
+
+# Waits for a window with the given title (a regular expression); echoes its id.
+wait_window() {
+  wait_for window_visible "$1" || return 1
+  window_id "$1"
+}
+
+# A message box takes keys once it has the input focus.
+box_ready() {
+  local w
+  w=$(window_id "$1")
+  [ -n "$w" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ]
+}
+wait_box() {
+  wait_for box_ready "$1" || fail "no message box \"$1\""
+}
+wait_box_gone() {
+  wait_for window_gone "$1" || fail "the message box \"$1\" stayed"
+}
+
+# Takes the window's place on the screen once it is shown (no window manager:
+# no frame, the client area's top-left is the window's).
+find_window() {
+  WIN=$(wait_window 'Zelvane ver1\.1\.4') || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   OX=$X
   OY=$Y
-  sleep 0.3
+  # The whole window is painted at once; the die's white face shows it.
+  expect_colour "$OUT/first-frame.png" 612 20 255,255,255 "the first frame"
 }
 
-# Starts the program and waits for a message box instead of the window.
-start_app_expect_box() {
-  mkdir -p "$WORK/game"
-  (cd "$WORK/game" && exec "$ZELVANE" >"$OUT/app.log" 2>&1) &
-  APP_PID=$!
+# Starts the program and waits for its window, painted.
+start_app() {
+  launch
+  find_window
 }
 
-# The program's exit status once it has ended, failing after a time-out.
+# Waits for the program to end and puts its exit status in STATUS. Runs in
+# this shell, not in $(...): only the shell that started the program can
+# collect its status.
 wait_end() {
-  local i
-  for i in $(seq 1 100); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-      local status=0
-      wait "$APP_PID" || status=$?
-      APP_PID=""
-      echo "$status"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the program did not end"
+  wait_for eval '! kill -0 "$APP_PID" 2>/dev/null' || fail "the program did not end"
+  STATUS=0
+  wait "$APP_PID" || STATUS=$?
+  APP_PID=""
 }
+
+# ------------------------------------------------------------ pointer and keys
 
 # Pointer actions at client-area pixels.
 move() {
@@ -81,42 +145,67 @@ move() {
   if [ "$X" != "$x" ] || [ "$Y" != "$y" ]; then
     xdotool mousemove --sync "$x" "$y"
   fi
-  sleep 0.05
-}
-press() { xdotool mousedown "${1:-1}"; sleep 0.1; }
-release() { xdotool mouseup "${1:-1}"; sleep 0.1; }
-click_at() { move "$1" "$2"; xdotool click "${3:-1}"; sleep 0.2; }
-dblclick_at() { move "$1" "$2"; xdotool click --repeat 2 --delay 80 "${3:-1}"; sleep 0.3; }
-key() { xdotool key "$@"; sleep 0.3; }
-
-# Waits for a window with the given title; echoes its id.
-wait_window() {
-  local title=$1 i w
-  for i in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
 }
 
-window_visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Two presses within the double-click time make a double click; every press
+# but a double click's second waits that long after the one before.
+LAST_PRESS=0
+apart() {
+  local left=$((LAST_PRESS + 500 - $(now_ms)))
+  [ "$left" -le 0 ] || sleep "$(printf '0.%03d' "$left")"
+  LAST_PRESS=$(now_ms)
+}
+press() { apart; xdotool mousedown "${1:-1}"; }
+release() { xdotool mouseup "${1:-1}"; }
+click_at() { move "$1" "$2"; apart; xdotool click "${3:-1}"; }
+dblclick_at() { move "$1" "$2"; apart; xdotool click --repeat 2 --delay 80 "${3:-1}"; }
+key() { xdotool key "$@"; }
 
-shot() { sleep 0.3; import -window root "$1"; }
+# ------------------------------------------------------------ screenshots
+
+shot() { import -window root "$1"; }
 
 # Colour at client-area pixel (x, y) of a screenshot.
 colour_at() { "$PIXEL" "$1" $((OX + $2)) $((OY + $3)); }
 
+shows_colour() {
+  shot "$1"
+  [ "$(colour_at "$1" "$2" "$3")" = "$4" ]
+}
+
+# Waits until the screen shows the colour at client pixel (x, y); the last
+# screenshot stays in the file.
 expect_colour() {
+  local file=$1 x=$2 y=$3 want=$4 what=$5
+  wait_for shows_colour "$file" "$x" "$y" "$want" ||
+    fail "$what: colour at ($x, $y) is $(colour_at "$file" "$x" "$y"), expected $want"
+}
+
+# Checks a screenshot already taken: what shows there now, or what must not.
+# Sound only after a step that proves the program has caught up (caught_up,
+# or a colour that only the latest step could have brought).
+check_colour() {
   local file=$1 x=$2 y=$3 want=$4 what=$5 got
   got=$(colour_at "$file" "$x" "$y")
   [ "$got" = "$want" ] || fail "$what: colour at ($x, $y) is $got, expected $want"
 }
 
-pass() { echo "PASS ($JOURNEY)"; }
-
+# What must not show in a screenshot already taken.
 expect_not_colour() {
   local file=$1 x=$2 y=$3 unwanted=$4 what=$5 got
   got=$(colour_at "$file" "$x" "$y")
   [ "$got" != "$unwanted" ] || fail "$what: colour at ($x, $y) is $got"
+}
+
+# Proves the program has handled every step sent so far: a click on the die
+# comes after them, so the die turns grey only once they are done. Waits for
+# the roll to settle and puts the pointer back. A press on the die neither
+# picks up nor drops a counter, and over it nothing moves.
+caught_up() {
+  eval "$(xdotool getmouselocation --shell)"
+  local x=$((X - OX)) y=$((Y - OY))
+  click_at 640 48
+  expect_colour "$OUT/die.png" 612 20 192,192,192 "the die rolling"
+  expect_colour "$OUT/die.png" 612 20 255,255,192 "the die settled"
+  move "$x" "$y"
 }

@@ -5,12 +5,13 @@
 . "$(dirname "$0")/lib.sh"
 start_x
 start_app
-shot "$OUT/window.png"
-
 # The pink counters on the map (map pixels), left out of the comparison.
 on_map=(224 296 89 137)
-"$PICTURE_DIFF" "$OUT/window.png" "$OX" "$OY" "$PICTURES/map.bmp" 589 734 "${on_map[@]}" ||
-  fail "the map differs"
+map_diff() {
+  "$PICTURE_DIFF" "$OUT/$1" "$OX" "$OY" "$PICTURES/map.bmp" 589 "$2" "${on_map[@]}"
+}
+shows_map() { shot "$OUT/$1" && map_diff "$@" >/dev/null; }
+wait_for shows_map window.png 734 || { map_diff window.png 734; fail "the map differs"; }
 # Below the client area nothing of the window shows.
 expect_colour "$OUT/window.png" 300 733 192,192,192 "the map's last visible row"
 
@@ -23,10 +24,9 @@ expect_colour "$OUT/window.png" $((928 + 37)) $((109 + 37)) 224,224,224 "the Tur
   fail "the terrain effects chart differs"
 
 # A taller window shows the rest of the map and the button face below it.
-xdotool windowsize --sync "$WIN" 1016 820
-shot "$OUT/taller.png"
-"$PICTURE_DIFF" "$OUT/taller.png" "$OX" "$OY" "$PICTURES/map.bmp" 589 794 "${on_map[@]}" ||
-  fail "the whole map differs in a taller window"
 face=$(colour_at "$OUT/window.png" 1005 725) # the button face, right of the controls
+xdotool windowsize --sync "$WIN" 1016 820
+wait_for shows_map taller.png 794 ||
+  { map_diff taller.png 794; fail "the whole map differs in a taller window"; }
 expect_colour "$OUT/taller.png" 300 800 "$face" "below the map"
 pass

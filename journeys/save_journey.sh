@@ -19,10 +19,12 @@ click_at 140 120
 
 # SAVE asks first; Enter answers Yes.
 click_at 728 48
-wait_window "DATA SAVE" >/dev/null || fail "no save question"
+wait_box "DATA SAVE"
 key Return
-sleep 0.3
-[ -f "$save" ] || fail "no save file after Yes"
+wait_box_gone "DATA SAVE"
+# The file is complete once it has its name: it is written beside it and
+# renamed.
+wait_for test -f "$save" || fail "no save file after Yes"
 [ "$(stat -c %s "$save")" = 305 ] || fail "save file is $(stat -c %s "$save") bytes"
 cp "$save" "$OUT/first.dat"
 stacking=$(tail -c 58 "$save" | head -c 56)
@@ -33,31 +35,28 @@ click_at 620 572
 move 400 600
 click_at 400 600
 click_at 960 48
-wait_window "DATA SAVE" >/dev/null || fail "no closing question"
+wait_box "DATA SAVE"
 key Escape
-sleep 0.3
-kill -0 "$APP_PID" 2>/dev/null || fail "Cancel closed the window"
+wait_box_gone "DATA SAVE"
+app_running || fail "Cancel closed the window"
+window_visible 'Zelvane ver1\.1\.4' || fail "Cancel closed the window"
 cmp -s "$save" "$OUT/first.dat" || fail "Cancel saved"
 
 # Close again and answer Yes: saved, then the program ends.
 click_at 960 48
-wait_window "DATA SAVE" >/dev/null || fail "no closing question"
+wait_box "DATA SAVE"
 key Return
-status=$(wait_end)
-[ "$status" = 0 ] || fail "exit status $status"
+wait_end
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
 cmp -s "$save" "$OUT/first.dat" && fail "Yes at closing did not save"
 
 # Next start in the same folder: the question comes before the window; Enter
 # loads.
-start_app_expect_box
-wait_window "DATA LOAD" >/dev/null || fail "no load question"
-window_visible "Zelvane ver1.1.4" && fail "the window showed before the load"
+launch
+wait_box "DATA LOAD"
+window_visible 'Zelvane ver1\.1\.4' && fail "the window showed before the load"
 key Return
-WIN=$(xdotool search --sync --onlyvisible --name '^Zelvane ver1\.1\.4$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-OX=$X
-OY=$Y
-shot "$OUT/loaded.png"
+find_window
 expect_colour "$OUT/loaded.png" 137 84 $pink "counter 16 at its saved place"
 expect_colour "$OUT/loaded.png" 158 138 $grey "counter 9 at its saved place"
 expect_colour "$OUT/loaded.png" 131 111 $grey "counter 9 above counter 16"

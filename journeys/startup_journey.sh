@@ -4,7 +4,6 @@
 . "$(dirname "$0")/lib.sh"
 start_x
 start_app
-shot "$OUT/start.png"
 
 # Each counter's colour just inside its bottom-right corner (no label there).
 grey=224,224,224
@@ -26,9 +25,9 @@ LIST
 expect_colour "$OUT/start.png" 612 20 255,255,255 "die face"
 
 click_at 960 48
-wait_window "DATA SAVE" >/dev/null || fail "no closing question"
+wait_box "DATA SAVE"
 key n # No: close without saving
-status=$(wait_end)
-[ "$status" = 0 ] || fail "exit status $status"
+wait_end
+[ "$STATUS" = 0 ] || fail "exit status $STATUS"
 [ ! -e "$WORK/game/ZLV_SAVE_V111.dat" ] || fail "a save file appeared"
 pass
