@@ -128,7 +128,9 @@ void Exercise(const std::string& bytes) {
     if (!has) {
         const std::string_view rest =
             std::string_view(bytes).substr(std::min(bytes.find_first_not_of(' '), bytes.size()));
-        Expect(rest.empty() || rest.starts_with("NO-DATA") || rest.starts_with("\"NO-DATA\""),
+        // Unquoted, quoted, or behind a quote left open to the end.
+        Expect(rest.empty() || rest.starts_with("NO-DATA") || rest.starts_with("\"NO-DATA\"") ||
+                   rest == "\"NO-DATA",
                "a file with a first item taken for no saved game");
     }
     std::string positions, stacking;

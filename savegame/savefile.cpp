@@ -164,7 +164,9 @@ struct FilePrefix {
     // The read stopped at kReadLimit before meeting the end, so the file may
     // go on. Told by the read itself, not by `length`: that is taken at
     // another moment and need not match what the read gives (a file that
-    // changes in between, a file that states no size).
+    // changes in between, a file that states no size). A file of exactly
+    // kReadLimit bytes counts as cut, at no cost: any of the three items that
+    // reaches its end is longer than kMaxItemBytes anyway.
     bool truncated = false;
     long long length = 0; // the whole file's length
 };
