@@ -161,6 +161,12 @@ bool ReplaceSaveFile(BasCommon& common, std::string_view bytes) {
 
 struct FilePrefix {
     std::string bytes; // at most kReadLimit bytes from the start
+    // The read stopped at kReadLimit before meeting the end, so the file may
+    // go on. Told by the read itself, not by `length`: that is taken at
+    // another moment and need not match what the read gives (a file that
+    // changes in between, a file that states no size). A file of exactly
+    // kReadLimit bytes counts as cut, at no cost: any of the three items that
+    // reaches its end is longer than kMaxItemBytes anyway.
     bool truncated = false;
     long long length = 0; // the whole file's length
 };
@@ -271,10 +277,10 @@ bool SaveGame(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& boar
 
 // ------------------------------------------------------------------ reading
 
-bool ItemReader::Next(std::string& item) {
+ItemReader::Result ItemReader::Next(std::string& item) {
     const std::size_t end = data_.size();
     const std::size_t start = pos_;
-    if (pos_ >= end) return false;
+    if (pos_ >= end) return truncated_ ? Result::TooLong : Result::NothingLeft;
     std::size_t p = pos_;
     while (p < end && data_[p] == ' ')
         ++p;
@@ -303,12 +309,12 @@ bool ItemReader::Next(std::string& item) {
         last = p;
     }
     // Running into the end of a partly read file means the item goes on.
-    if (p >= end && truncated_) return false;
+    if (p >= end && truncated_) return Result::TooLong;
     consumeDelimiter(p);
-    if (p - start > kMaxItemBytes) return false;
+    if (p - start > kMaxItemBytes) return Result::TooLong;
     item.assign(data_.substr(first, last - first));
     pos_ = p;
-    return true;
+    return Result::Read;
 }
 
 int32_t ReadWholeNumber(std::string_view text) {
@@ -363,15 +369,24 @@ bool HasSaveData(BasCommon& common) {
     if (!ReadPrefix(common, file)) return false;
     ItemReader reader(file.bytes, file.truncated);
     std::string first;
-    return reader.Next(first) && first != "NO-DATA";
+    switch (reader.Next(first)) {
+    case ItemReader::Result::Read:
+        return first != "NO-DATA";
+    case ItemReader::Result::TooLong:
+        return true;
+    case ItemReader::Result::NothingLeft:
+        break;
+    }
+    return false;
 }
 
 bool ReadSaveFile(BasCommon& common, std::string& positions, std::string& stacking) {
+    using Result = ItemReader::Result;
     FilePrefix file;
     if (!ReadPrefix(common, file)) return false;
     ItemReader reader(file.bytes, file.truncated);
     std::string header, second;
-    if (!reader.Next(header) || !reader.Next(second)) return false;
+    if (reader.Next(header) != Result::Read || reader.Next(second) != Result::Read) return false;
 
     if (header.size() < kMagic.size() ||
         std::string_view(header).substr(0, kMagic.size()) != kMagic)
@@ -385,9 +400,12 @@ bool ReadSaveFile(BasCommon& common, std::string& positions, std::string& stacki
         return false;
     }
 
-    positions = second;
-    // A missing or unreadable third item is no failure: no stacking to replay.
+    // No third item is no failure: no stacking to replay. One too long to
+    // read is: the order it holds would be lost without a word.
     std::string third;
-    if (reader.Next(third)) stacking = third;
+    const Result thirdRead = reader.Next(third);
+    if (thirdRead == Result::TooLong) return false;
+    positions = second;
+    if (thirdRead == Result::Read) stacking = third;
     return true;
 }

@@ -51,11 +51,16 @@ bool SaveGame(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& boar
 // ------------------------------------------------------------------ reading
 
 // True when the save file can be read and its first item is not "NO-DATA".
+// A first item too long for the reader is a saved game all the same, one that
+// ReadSaveFile will refuse: the player is asked and told, and the file is
+// never taken for absent and overwritten without a word.
 bool HasSaveData(BasCommon& common);
 
 // Reads and tests the file. On true, `positions` holds the second item and
 // `stacking` the third (left as passed when there is none). On false neither
-// is touched.
+// is touched. Any of the three items too long for the reader is a false:
+// nothing of such a file is loaded. What follows the third item is never
+// looked at.
 bool ReadSaveFile(BasCommon& common, std::string& positions, std::string& stacking);
 
 // Sequential input of items from bytes already read. Next() skips blanks, then
@@ -63,14 +68,20 @@ bool ReadSaveFile(BasCommon& common, std::string& positions, std::string& stacki
 // inside an item does not end it. An item that starts with a double quote runs
 // to the next double quote (commas and line ends included), the quotes are
 // dropped and whatever follows up to the next comma or line end is skipped.
-// Next() fails when nothing is left, and when an item would take more than
-// kMaxItemBytes or run past the end of a file that was only partly read
-// (`truncated`).
 class ItemReader {
   public:
+    enum class Result {
+        Read,        // `item` holds the next item
+        NothingLeft, // the data has ended
+        // The item, with its leading blanks and its comma or line end, would
+        // take more than kMaxItemBytes, or it reaches the end of a file that
+        // was only partly read (`truncated`) and so may go on past it.
+        TooLong,
+    };
     explicit ItemReader(std::string_view data, bool truncated = false)
         : data_(data), truncated_(truncated) {}
-    bool Next(std::string& item);
+    // On anything but Read, `item` and the reader stay as they were.
+    Result Next(std::string& item);
 
   private:
     std::string_view data_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the save-file fuzz target with clang (libFuzzer, ASan, UBSan) in a
-# build folder of its own and runs it for a bounded time.
+# build folder of its own and runs it for a bounded time: save files through
+# the readers, and board states saved and loaded back (fuzz/savefile_fuzz.cpp).
 #
 #   scripts/fuzz.sh [seconds]      default 60
 #
@@ -27,12 +28,15 @@ corpus="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$corpus" "$artifacts"
 
-# -max_len above the reader's bound, so inputs reach past it.
+# The reader takes at most 12,289 bytes of a file. Inputs may be well past
+# that from the first second (-len_control=0: no slow growth of the length),
+# and the seeds already reach past every bound of the reader.
 "$build/fuzz/savefile_fuzz" \
   -max_total_time="$seconds" \
   -timeout=10 \
   -rss_limit_mb=2048 \
-  -max_len=16384 \
+  -max_len=32768 \
+  -len_control=0 \
   -print_final_stats=1 \
   -artifact_prefix="$artifacts/" \
   "$corpus" "$root/fuzz/seeds"

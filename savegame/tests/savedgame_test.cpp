@@ -213,6 +213,99 @@ TEST_F(LoadFolder, StackingLineIsReplayedFromItsLastEntry) {
     }
 }
 
+// Each of the three items may take the reader's whole bound (its line end
+// included) and still load. One byte more is a file the reader refuses, not a
+// missing one nor a partial load: the question, the invalid-file message,
+// nothing moved. What follows the third item is never looked at.
+TEST_F(LoadFolder, ItemsUpToTheBoundLoadAndLongerOnesAreRefused) {
+    const std::size_t width = kMaxItemBytes - 2; // the widest line before its CR LF
+    // Fields past the 38th are ignored; these fill the line to `extra` more
+    // characters.
+    auto padded = [](std::size_t extra) {
+        std::string pad;
+        while (pad.size() + 2 <= extra)
+            pad += "x/";
+        pad.resize(extra, 'x');
+        return kStartPositions + pad;
+    };
+    // 03 raised again and again after the whole order is replayed: it alone
+    // moves, once, to the front. A leading zero more makes the line one byte
+    // longer and means the same.
+    const std::string repeats = [&] {
+        std::string line;
+        while (line.size() + 3 + kStartStacking.size() <= width)
+            line += "03/";
+        return line;
+    }();
+    const std::string stacking = repeats + kStartStacking;
+    const std::string longer = "0" + stacking;
+    ASSERT_EQ(stacking.size(), width);
+
+    std::vector<int> startRanking;
+    for (int n = kUnitCount; n >= 1; --n)
+        startRanking.push_back(n);
+    std::vector<int> threeFirst{3};
+    for (int n : startRanking)
+        if (n != 3) threeFirst.push_back(n);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        LoadOutcome outcome;
+        std::vector<int> ranking; // when loaded
+    } cases[] = {
+        {"header at the bound", FileWith(kStartPositions, kStartStacking, "", width),
+         LoadOutcome::Loaded, startRanking},
+        {"header one byte past",
+         FileWith(kStartPositions, kStartStacking, "", width + 1),
+         LoadOutcome::Failed,
+         {}},
+        {"positions at the bound", FileWith(padded(width - 228), kStartStacking),
+         LoadOutcome::Loaded, startRanking},
+        {"positions one byte past",
+         FileWith(padded(width - 227), kStartStacking),
+         LoadOutcome::Failed,
+         {}},
+        {"stacking at the bound", FileWith(kStartPositions, stacking), LoadOutcome::Loaded,
+         threeFirst},
+        {"stacking one byte past", FileWith(kStartPositions, longer), LoadOutcome::Failed, {}},
+        {"stacking past the read limit",
+         FileWith(kStartPositions, longer + longer + longer),
+         LoadOutcome::Failed,
+         {}},
+        {"a first item past the bound without a magic",
+         std::string(kMaxItemBytes + 1, 'Z'),
+         LoadOutcome::Failed,
+         {}},
+        {"no line end before the read limit", std::string(20000, 'Z'), LoadOutcome::Failed, {}},
+        {"more than the read limit after the third item",
+         FileWith(kStartPositions, kStartStacking, std::string(20000, '/')), LoadOutcome::Loaded,
+         startRanking},
+        {"NO-DATA, then more than the read limit",
+         "NO-DATA\r\n" + std::string(20000, 'x'),
+         LoadOutcome::Skipped,
+         {}},
+    };
+    for (const auto& c : cases) {
+        board = FakeBoard();
+        common = Started();
+        EXPECT_EQ(Load(c.file), c.outcome) << c.name;
+        EXPECT_EQ(msg.boxes, c.outcome == LoadOutcome::Loaded   ? kAskedAndLoaded
+                             : c.outcome == LoadOutcome::Failed ? kAskedAndFailed
+                                                                : std::vector<Box>{})
+            << c.name;
+        ExpectPlaces({}, c.name);
+        if (c.outcome == LoadOutcome::Loaded) {
+            EXPECT_EQ(Ranking(common), c.ranking) << c.name;
+            EXPECT_EQ(board.FrontToBack(), c.ranking) << c.name;
+        } else {
+            EXPECT_TRUE(board.front.empty()) << c.name;
+            EXPECT_EQ(common.StackTop, 19) << c.name;
+        }
+        EXPECT_EQ(ReadBytes(kSaveFileName), c.file) << c.name << ": loading never changes the file";
+    }
+}
+
 // A failure while the file is applied, not only while it is read, ends in
 // the same message.
 TEST_F(LoadFolder, FailuresWhileApplyingAreReportedToo) {

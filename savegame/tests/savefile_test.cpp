@@ -233,24 +233,57 @@ TEST(ItemReader, ReadsItemsAsSequentialInputDoes) {
         ItemReader reader(c.data);
         std::string item;
         for (const auto& expected : c.items) {
-            ASSERT_TRUE(reader.Next(item)) << c.name;
+            ASSERT_EQ(reader.Next(item), ItemReader::Result::Read) << c.name;
             EXPECT_EQ(item, expected) << c.name;
         }
-        EXPECT_FALSE(reader.Next(item)) << c.name << ": one item too many";
+        EXPECT_EQ(reader.Next(item), ItemReader::Result::NothingLeft)
+            << c.name << ": one item too many";
     }
 }
 
-// An item longer than any save file holds is a failed read, as is one that
-// runs into the end of a file that was only read in part.
-TEST(ItemReader, RefusesItemsBeyondTheBound) {
-    std::string item;
-    const std::string fits(kMaxItemBytes - 2, 'x');
-    EXPECT_TRUE(ItemReader(fits + "\r\n").Next(item));
-    EXPECT_EQ(item, fits);
-    EXPECT_FALSE(ItemReader(fits + "x\r\n").Next(item));
-    EXPECT_FALSE(ItemReader(std::string(kMaxItemBytes + 1, ' ') + "x").Next(item));
-    EXPECT_FALSE(ItemReader("\"" + std::string(kMaxItemBytes, 'x') + "\"").Next(item));
-    EXPECT_FALSE(ItemReader("short", /*truncated=*/true).Next(item));
+// The bound counts an item's leading blanks and its comma or line end. An item
+// past it, or one that runs into the end of a file read only in part, is told
+// apart from the end of the data, and the reader does not move past it.
+TEST(ItemReader, TellsItemsBeyondTheBoundFromTheEnd) {
+    using R = ItemReader::Result;
+    const std::string fits(kMaxItemBytes - 2, 'x'); // with CR LF: the bound
+    struct Case {
+        const char* name;
+        std::string data;
+        bool truncated;
+        std::vector<R> results; // of successive reads
+    } cases[] = {
+        {"at the bound", fits + "\r\n", false, {R::Read, R::NothingLeft}},
+        {"at the bound, then another",
+         fits + "\r\n" + fits + "\r\n",
+         false,
+         {R::Read, R::Read, R::NothingLeft}},
+        {"at the bound with LF alone", fits + "x\n", false, {R::Read, R::NothingLeft}},
+        {"at the bound without a line end", fits + "xx", false, {R::Read, R::NothingLeft}},
+        {"one byte past", fits + "x\r\n", false, {R::TooLong, R::TooLong}},
+        {"past it by leading blanks", " " + fits + "\r\n", false, {R::TooLong}},
+        {"blanks only, past it", std::string(kMaxItemBytes + 1, ' '), false, {R::TooLong}},
+        {"quoted, past it", "\"" + std::string(kMaxItemBytes, 'x') + "\"", false, {R::TooLong}},
+        {"quoted, past it by what follows the quote",
+         "\"ab\"" + std::string(kMaxItemBytes, 'x') + "\r\n",
+         false,
+         {R::TooLong}},
+        {"past it after one that fits", "ab\r\n" + fits + "x\r\n", false, {R::Read, R::TooLong}},
+        {"into the end of a partly read file", "ab\r\nshort", true, {R::Read, R::TooLong}},
+        {"nothing read of a partly read file", "", true, {R::TooLong}},
+        {"partly read, ended within", "ab\r\ncd,", true, {R::Read, R::Read, R::TooLong}},
+    };
+    for (const auto& c : cases) {
+        ItemReader reader(c.data, c.truncated);
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            std::string item = "<before>";
+            const R got = reader.Next(item);
+            EXPECT_EQ(got, c.results[i]) << c.name << ", read " << i + 1;
+            if (got != R::Read) {
+                EXPECT_EQ(item, "<before>") << c.name << ", read " << i + 1;
+            }
+        }
+    }
 }
 
 TEST(ReadWholeNumber, ReadsSignDigitsAndFractionRoundingHalfToEven) {
@@ -338,7 +371,15 @@ TEST_F(SaveFolder, HasSaveDataLooksAtTheFirstItemOnly) {
         {"a saved game", StartPositionFile(), true},
         {"anything readable", "hello", true},
         {"a blank line", "\r\n", true},
-        {"a first item too long for a save file", std::string(kMaxItemBytes + 10, 'x'), false},
+        // An item longer than the reader takes is a saved game it cannot read,
+        // never the absence of one, whatever it starts with.
+        {"a first item at the bound", std::string(kMaxItemBytes - 2, 'x') + "\r\n", true},
+        {"a first item one byte past the bound", std::string(kMaxItemBytes - 1, 'x') + "\r\n",
+         true},
+        {"a first item past the read limit", std::string(5 * kMaxItemBytes, 'x'), true},
+        {"NO-DATA after more blanks than an item takes",
+         std::string(kMaxItemBytes, ' ') + "NO-DATA\r\n", true},
+        {"NO-DATA, then more than the read limit", "NO-DATA\r\n" + std::string(20000, 'x'), false},
     };
     for (const auto& c : cases) {
         fs::remove(kSaveFileName);
@@ -376,8 +417,14 @@ TEST_F(SaveFolder, ReadSaveFileTestsMagicAndLength) {
          kStartPositions, kStartStacking},
         {"two lines, real length", twoLinesHeader, true, kStartPositions, unchanged},
         {"lines ended by LF alone", "ZLV010 16\nab\ncd\n", true, "ab", "cd"},
-        {"third item too long", FileWith("p", std::string(kMaxItemBytes + 1, '1')), true, "p",
-         unchanged},
+        {"third item at the bound", FileWith("p", std::string(kMaxItemBytes - 2, '1')), true, "p",
+         std::string(kMaxItemBytes - 2, '1')},
+        {"more than the read limit after the third item",
+         FileWith("p", "s", std::string(20000, 'x')), true, "p", "s"},
+        {"third item one byte past the bound", FileWith("p", std::string(kMaxItemBytes - 1, '1')),
+         false, "", ""},
+        {"third item into the end of the read", FileWith("p", std::string(20000, '1')), false, "",
+         ""},
         {"magic in lower case", lower, false, "", ""},
         {"one byte off", off, false, "", ""},
         {"one line", "ZLV010 00000017\r\n", false, "", ""},
@@ -386,8 +433,8 @@ TEST_F(SaveFolder, ReadSaveFileTestsMagicAndLength) {
         {"magic and blank only", "ZLV010 \r\nxx\r\n", false, "", ""},
         {"number with letters", "ZLV010 0000030x\r\n" + start.substr(17), false, "", ""},
         {"number beyond 32 bits", "ZLV010 4294967601\r\n" + start.substr(17), false, "", ""},
-        {"second item too long", FileWith(std::string(kMaxItemBytes + 1, '1'), "01"), false, "",
-         ""},
+        {"second item one byte past the bound", FileWith(std::string(kMaxItemBytes - 1, '1'), "01"),
+         false, "", ""},
         {"empty file", "", false, "", ""},
     };
     for (const auto& c : cases) {
@@ -429,24 +476,24 @@ TEST_F(SaveFolder, ReadersRefuseWhatIsNoFile) {
 }
 
 // Huge files are read only at their start: a sparse file of 2 GiB whose
-// header states that length still loads its short positions line, and one
-// without line ends is refused, both at once.
+// header states that length still loads its short lines, and one without
+// line ends is a saved game that cannot be read, both at once.
 TEST_F(SaveFolder, HugeFilesAreReadOnlyAtTheirStart) {
     const off_t huge = std::numeric_limits<int32_t>::max();
     auto make = [&](const std::string& start) {
         WriteBytes(kSaveFileName, start);
         return ::truncate(kSaveFileName, huge) == 0;
     };
-    if (!make("ZLV010 2147483647\r\nshort\r\n"))
+    if (!make("ZLV010 2147483647\r\nshort\r\n05\r\n"))
         GTEST_SKIP() << "this file system refuses a sparse 2 GiB file";
     BasCommon common = Started();
-    std::string p, s = "<as passed>";
+    std::string p, s;
     EXPECT_TRUE(HasSaveData(common));
     EXPECT_TRUE(ReadSaveFile(common, p, s));
     EXPECT_EQ(p, "short");
-    EXPECT_EQ(s, "<as passed>"); // the third item is 2 GiB of zero bytes
+    EXPECT_EQ(s, "05");
 
     ASSERT_TRUE(make(""));
-    EXPECT_FALSE(HasSaveData(common));
+    EXPECT_TRUE(HasSaveData(common));
     EXPECT_FALSE(ReadSaveFile(common, p, s));
 }

@@ -129,11 +129,16 @@ std::string StartPositionFile() {
            "19/18/17/16/15/14/13/12/11/10/09/08/07/06/05/04/03/02/01\r\n";
 }
 
-std::string FileWith(const std::string& positions, const std::string& stacking) {
-    const std::size_t length = 15 + 2 + positions.size() + 2 + stacking.size() + 2;
-    std::string digits = "00000000" + std::to_string(length);
-    return "ZLV010 " + digits.substr(digits.size() - 8) + "\r\n" + positions + "\r\n" + stacking +
-           "\r\n";
+std::string FileWith(const std::string& positions, const std::string& stacking,
+                     const std::string& rest, std::size_t headerWidth) {
+    const std::string magic = "ZLV010 ";
+    const std::size_t length =
+        headerWidth + 2 + positions.size() + 2 + stacking.size() + 2 + rest.size();
+    std::string number = std::to_string(length);
+    if (magic.size() + number.size() > headerWidth)
+        throw std::invalid_argument("header too narrow for its number");
+    number.insert(0, headerWidth - magic.size() - number.size(), '0');
+    return magic + number + "\r\n" + positions + "\r\n" + stacking + "\r\n" + rest;
 }
 
 } // namespace savetest

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -111,7 +112,9 @@ inline const std::string kStartStacking =
     "19/18/17/16/15/14/13/12/11/10/09/08/07/06/05/04/03/02/01";
 
 // A file with the given lines whose header states its real length, so it
-// passes both tests of the reader.
-std::string FileWith(const std::string& positions, const std::string& stacking);
+// passes both tests of the reader. `rest` follows the third line end; the
+// header line is `headerWidth` characters, its number padded with zeros.
+std::string FileWith(const std::string& positions, const std::string& stacking,
+                     const std::string& rest = "", std::size_t headerWidth = 15);
 
 } // namespace savetest
