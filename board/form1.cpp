@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 #include <QStyle>
 
+#include "bmp.h"
 #include "carrying.h"
 #include "savedgame.h"
 #include "savefile.h"
@@ -45,6 +47,14 @@ constexpr float kUnitSize = 615;
 const QColor kGrey(224, 224, 224);
 const QColor kPink(255, 192, 255);
 const QColor kDieWhite(255, 255, 255);
+
+// One of the pictures embedded in the program. They are stored uncompressed,
+// so the bitmap is read where it lies, without a copy and without a search
+// of Qt's image format plug-ins.
+QPixmap EmbeddedPicture(const QString& path) {
+    const QByteArray bmp = QResource(path).uncompressedData();
+    return QPixmap::fromImage(DecodeBmp(bmp));
+}
 
 // Fonts by pixel size (points at 96 dots per inch), with the faces Debian
 // offers where the Windows ones are missing.
@@ -92,7 +102,7 @@ void Form1::BuildControls() {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
-    map_.load(QStringLiteral(":/pictures/map.bmp"));
+    map_ = EmbeddedPicture(QStringLiteral(":/pictures/map.bmp"));
 
     // Fonts go on before texts, so no text is laid out twice. Created from
     // the bottom up, so that each new control lies above the ones
@@ -104,7 +114,7 @@ void Form1::BuildControls() {
 
     Picture1 = new vb::PictureBox(this);
     Picture1->Place(9000, 1440, 5970, 3675);
-    Picture1->SetPicture(QPixmap(QStringLiteral(":/pictures/turnrecord.bmp")));
+    Picture1->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/turnrecord.bmp")));
 
     comDice = new vb::CommandButton(this, true);
     comDice->Place(9120, 240, 975, 975);
@@ -114,7 +124,7 @@ void Form1::BuildControls() {
 
     Picture2 = new vb::PictureBox(this);
     Picture2->Place(9000, 5400, 3260, 2450);
-    Picture2->SetPicture(QPixmap(QStringLiteral(":/pictures/terrain.bmp")));
+    Picture2->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/terrain.bmp")));
 
     Text2 = new vb::MemoBox(this);
     Text2->Place(12480, 5400, 2490, 2415);
