@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QResource>
@@ -56,33 +57,27 @@ QPixmap EmbeddedPicture(const QString& path) {
     return QPixmap::fromImage(DecodeBmp(bmp));
 }
 
-// Fonts by pixel size (points at 96 dots per inch), with the faces Debian
-// offers where the Windows ones are missing.
-QFont GothicFont(int pixels, bool bold) {
+// A font by pixel size (points at 96 dots per inch).
+QFont FontOf(const QStringList& families, int pixels, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    f.setFamilies(families);
     f.setPixelSize(pixels);
     f.setBold(bold);
-    return f;
-}
-
-QFont ArialFont(int pixels, bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QFont CenturyFont(int pixels) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Century"), QStringLiteral("Liberation Serif")});
-    f.setPixelSize(pixels);
     return f;
 }
 
 } // namespace
+
+QStringList InstalledFamily(const QStringList& candidates, const QStringList& installed) {
+    for (const QString& family : candidates)
+        for (const QString& listed : installed) {
+            // A family from several foundries is listed once for each, as
+            // "Family [Foundry]".
+            const QStringView name = QStringView(listed).left(listed.indexOf(u" ["));
+            if (name.compare(family, Qt::CaseInsensitive) == 0) return {family};
+        }
+    return candidates;
+}
 
 Form1::Form1(BasCommon& common, Services services)
     : QWidget(nullptr), common_(common), services_(services) {
@@ -98,7 +93,19 @@ void Form1::Form_Initialize() {
 
 void Form1::BuildControls() {
     setWindowTitle(QStringLiteral("Zelvane ver1.1.4"));
-    setFont(CenturyFont(19));
+    // Each face is chosen once, from the families the system has, with the
+    // faces Debian offers where the Windows ones are missing: a font that
+    // names a missing family makes Qt search the whole font database and
+    // list substitutes for it again at every new size and weight.
+    const QStringList installed = QFontDatabase::families();
+    const QStringList gothic =
+        InstalledFamily({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                         QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+                        installed);
+    const QStringList arial =
+        InstalledFamily({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, installed);
+    const QStringList century =
+        InstalledFamily({QStringLiteral("Century"), QStringLiteral("Liberation Serif")}, installed);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
@@ -109,7 +116,7 @@ void Form1::BuildControls() {
     // before it: cmdExit lowest, counter 19 on top.
     cmdExit = new vb::CommandButton(this, false);
     cmdExit->Place(13920, 240, 975, 975);
-    cmdExit->setFont(GothicFont(16, true));
+    cmdExit->setFont(FontOf(gothic, 16, true));
     cmdExit->SetCaption(QStringLiteral("閉じる"));
 
     Picture1 = new vb::PictureBox(this);
@@ -118,7 +125,7 @@ void Form1::BuildControls() {
 
     comDice = new vb::CommandButton(this, true);
     comDice->Place(9120, 240, 975, 975);
-    comDice->setFont(ArialFont(32, true));
+    comDice->setFont(FontOf(arial, 32, true));
     comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
@@ -128,14 +135,14 @@ void Form1::BuildControls() {
 
     Text2 = new vb::MemoBox(this);
     Text2->Place(12480, 5400, 2490, 2415);
-    Text2->setFont(GothicFont(12, false));
+    Text2->setFont(FontOf(gothic, 12, false));
     Text2->setText(QStringLiteral("memo"));
 
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
             cmdSave = new vb::CommandButton(this, false);
             cmdSave->Place(10440, 240, 975, 975);
-            cmdSave->setFont(GothicFont(16, true));
+            cmdSave->setFont(FontOf(gothic, 16, true));
             cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
         auto* unit = new vb::TextBox(this);
@@ -143,7 +150,7 @@ void Form1::BuildControls() {
         unit->SetText(QString::fromLatin1(kUnits[n].label));
         unit->SetBackColor(kUnits[n].pink ? kPink : kGrey);
         const bool turn = n == kUnitCount;
-        unit->setFont(GothicFont(turn ? 16 : 13, true));
+        unit->setFont(FontOf(gothic, turn ? 16 : 13, true));
         unit->SetCentred(turn);
         unit->setVisible(false);
         const auto index = static_cast<int16_t>(n);
@@ -182,6 +189,11 @@ void Form1::BuildControls() {
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
+
+    // The window's own font last: it draws no text, and every control that
+    // does has a font of its own, so this face is never loaded. Set first,
+    // the memo box would load it to lay out its empty text while being made.
+    setFont(FontOf(century, 19, false));
 }
 
 void Form1::Show() {

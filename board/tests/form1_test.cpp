@@ -195,6 +195,9 @@ QString faceFault(QWidget* button, QColor expected) {
     return {};
 }
 
+// The Gothic face's candidates, first choice first.
+const QStringList kGothic{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic"};
+
 const QColor kGrey(224, 224, 224);
 const QColor kPink(255, 192, 255);
 const QColor kWhite(255, 255, 255);
@@ -256,6 +259,8 @@ class Form1Test : public QObject {
     void counters();
     void fonts_data();
     void fonts();
+    void installedFamily_data();
+    void installedFamily();
     void startUpState();
     void frontToBackOrder();
 
@@ -491,6 +496,8 @@ void Form1Test::fonts_data() {
     QTest::newRow("txtUnit19") << "txtUnit19" << 16 << true << japanese << QStringList();
     QTest::newRow("comDice") << "comDice" << 32 << true << "123456"
                              << QStringList{"Arial", "Liberation Sans", "Arimo"};
+    QTest::newRow("Form1") << "Form1" << 19 << false << "Zelvane"
+                           << QStringList{"Century", "Liberation Serif", "Tinos"};
 }
 
 // Fonts resolve to a real face of the right size and weight that holds the
@@ -502,7 +509,11 @@ void Form1Test::fonts() {
     QFETCH(QString, glyphs);
     QFETCH(QStringList, families);
 
-    const QFontInfo info(controlOf(form(), name).widget->font());
+    const QFont font = controlOf(form(), name).widget->font();
+    const QFontInfo info(font);
+    // The font names just the face it gets: a missing family named first
+    // would send Qt searching the font database at every size and weight.
+    QCOMPARE(font.families(), QStringList{info.family()});
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), bold);
     if (!families.isEmpty()) QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
@@ -516,6 +527,31 @@ void Form1Test::fonts() {
         QVERIFY2(
             metrics.inFontUcs4(c),
             qPrintable(QStringLiteral("%1 lacks U+%2").arg(info.family()).arg(uint(c), 4, 16)));
+}
+
+void Form1Test::installedFamily_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("the first choice, where it is installed")
+        << QStringList{"DejaVu Sans", "IPAGothic", "ＭＳ Ｐゴシック"}
+        << QStringList{"ＭＳ Ｐゴシック"};
+    QTest::newRow("else the first installed one")
+        << QStringList{"IPAGothic", "IPAPGothic"} << QStringList{"IPAPGothic"};
+    QTest::newRow("one listed with its foundry")
+        << QStringList{"IPAGothic", "MS PGothic [Ricoh]"} << QStringList{"MS PGothic"};
+    QTest::newRow("in other letter case") << QStringList{"ipagothic"} << QStringList{"IPAGothic"};
+    QTest::newRow("names that only start alike are others")
+        << QStringList{"MS PGothic UI", "IPAPGothicX"} << kGothic;
+    QTest::newRow("none installed: every candidate") << QStringList{"DejaVu Sans"} << kGothic;
+}
+
+// A font names the first installed family of its candidates alone, or all of
+// them where none is installed, for Qt to find a substitute.
+void Form1Test::installedFamily() {
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, named);
+    QCOMPARE(InstalledFamily(kGothic, installed), named);
 }
 
 // ------------------------------------------------------------------ start-up
