@@ -231,9 +231,18 @@ void Form1::Form_Load() {
 
 void Form1::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(e->rect(), palette().color(QPalette::Button));
-    if (!map_.isNull())
-        p.drawPixmap(e->rect().intersected(map_.rect()), map_, e->rect().intersected(map_.rect()));
+    const QColor face = palette().color(QPalette::Button);
+    // One rectangle of the region at a time: clipped to a rectangle, the
+    // painter copies the map's rows straight across, while over the whole
+    // region, full of holes where the controls lie, it would blend it span
+    // by span on worker threads.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawPixmap(0, 0, map_);
+        // The button face where the map does not reach.
+        for (const QRect& rest : QRegion(r).subtracted(map_.rect()))
+            p.fillRect(rest, face);
+    }
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {

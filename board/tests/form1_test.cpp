@@ -15,9 +15,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "form1.h"
@@ -195,6 +197,33 @@ QString faceFault(QWidget* button, QColor expected) {
     return {};
 }
 
+// Empty when every pixel of the window that no control covers shows, as it
+// stands on the screen, the map (within the map's 589 x 794 pixels) or else
+// the button face.
+QString backgroundFault(Form1& form) {
+    QCoreApplication::processEvents();
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
+    const QImage map(QStringLiteral(":/pictures/map.bmp"));
+    const QRgb face = form.palette().color(QPalette::Button).rgb();
+    QList<QRect> controls;
+    for (const QObject* o : form.children())
+        if (o->isWidgetType()) controls << static_cast<const QWidget*>(o)->geometry();
+    for (int y = 0; y < form.height(); ++y)
+        for (int x = 0; x < form.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(controls.begin(), controls.end(),
+                            [p](const QRect& r) { return r.contains(p); }))
+                continue;
+            const QRgb want = map.rect().contains(p) ? map.pixel(p) : face;
+            if (shown.pixel(p) != want)
+                return QStringLiteral("(%1,%2) is %3, want %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(rgb(shown.pixelColor(p)), rgb(QColor(want)));
+        }
+    return {};
+}
+
 // The Gothic face's candidates, first choice first.
 const QStringList kGothic{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic"};
 
@@ -254,6 +283,7 @@ class Form1Test : public QObject {
     void layout_data();
     void layout();
     void windowAtStartUp();
+    void backgroundShowsTheMapAndTheButtonFace();
     void resizingMovesNothing();
     void counters_data();
     void counters();
@@ -401,6 +431,25 @@ void Form1Test::windowAtStartUp() {
 
     QVERIFY(form().Timer1->isActive());
     QCOMPARE(form().Timer1->interval(), 50);
+}
+
+// Around the controls the window shows the map and, beyond it, the button
+// face: when it first shows, where a carried counter has just been, and
+// below the map in a taller window.
+void Form1Test::backgroundShowsTheMapAndTheButtonFace() {
+    QString fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Counter 13 on the map, carried 30 px right and 20 px down.
+    pickUp(13, QPoint(20, 20));
+    pointer().Move(inWindow(form().txtUnit[13], QPoint(50, 40)));
+    QCOMPARE(form().txtUnit[13]->pos(), QPoint(254, 364));
+    fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    form().resize(1016, 820);
+    fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // The frame is sizable, but a larger or smaller window moves and resizes no control.
