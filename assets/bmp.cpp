@@ -71,8 +71,13 @@ QImage DecodeBmp(QByteArrayView bmp) {
     for (int y = 0; y < h; ++y) {
         const uchar* in = bytes + kHeaderSize + (h - 1 - y) * rowBytes;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x, in += 3)
-            out[x] = qRgb(in[2], in[1], in[0]);
+        // Blue, green and red, read as a little-endian number, are the low
+        // three bytes of an RGB32 pixel: one 4-byte read for each pixel but
+        // the row's last, whose fourth byte may lie past the end of the file.
+        for (int x = 0; x < w - 1; ++x)
+            out[x] = 0xff000000u | (qFromLittleEndian<quint32>(in + 3 * x) & 0xffffffu);
+        const uchar* last = in + 3 * (w - 1);
+        out[w - 1] = qRgb(last[2], last[1], last[0]);
     }
     return image;
 }
