@@ -315,11 +315,11 @@ int RunParent(int runs, double seconds) {
     row("exec to first frame done", real.frame, bare.frame, "ms");
     row("peak memory (wait4 ru_maxrss)", real.rss, bare.rss, "MB");
     row("peak memory (child VmHWM)", real.hwm, bare.hwm, "MB");
-    auto verdict = [](double ratio) { return ratio <= 1.3 ? "met" : "MISSED"; };
+    auto verdict = [](double ratio) { return ratio <= 1.2 ? "met" : "MISSED"; };
     const double paintRatio = Median(real.paint) / Median(bare.paint);
     const double frameRatio = Median(real.frame) / Median(bare.frame);
     const double memRatio = Median(real.rss) / Median(bare.rss);
-    std::printf("  goal, at most 1.30: first Paint %s (%.2f), first frame %s (%.2f), "
+    std::printf("  goal, at most 1.20: first Paint %s (%.2f), first frame %s (%.2f), "
                 "memory %s (%.2f)\n",
                 verdict(paintRatio), paintRatio, verdict(frameRatio), frameRatio, verdict(memRatio),
                 memRatio);
