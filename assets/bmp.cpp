@@ -62,6 +62,8 @@ QImage DecodeBmp(QByteArrayView bmp) {
     if (bmp.size() < kHeaderSize || !bmp.startsWith("BM") || u32(14) != 40 || u16(26) != 1 ||
         u16(28) != 24 || u32(30) != 0 || u32(10) != kHeaderSize)
         return QImage::fromData(bmp);
+    // Rows stored top-down have a negative height. The bound keeps the size
+    // check below from overflowing.
     const qint32 w = s32(18), h = s32(22);
     if (w <= 0 || h <= 0 || w > 0x8000 || h > 0x8000) return QImage::fromData(bmp);
     const qsizetype rowBytes = (qsizetype{w} * 3 + 3) / 4 * 4;
