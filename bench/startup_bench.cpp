@@ -1,5 +1,7 @@
 // Start-up cost of the program against a bare Qt Widgets program that shows a
-// window of the same size with the map drawn at its top-left.
+// window of the same size with the map drawn at its top-left and one line of
+// Japanese text in IPAPGothic, so that the font set-up every program with text
+// pays counts on both sides.
 //
 //   startup_bench [--runs N] [--seconds S]     parent: prints medians and ratios
 //   startup_bench --child real|bare FD         one start-up, reported on FD
@@ -33,6 +35,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -101,7 +104,8 @@ class FirstPaint : public QObject {
 };
 
 // The bare program: one plain window of the program's client size showing the
-// same embedded map picture at its top-left.
+// same embedded map picture at its top-left and a line of Japanese text right
+// of it.
 class BareWindow : public QWidget {
   public:
     BareWindow() {
@@ -109,16 +113,22 @@ class BareWindow : public QWidget {
         resize(vb::TwipsToPixels(Form1::kClientWidthTwips),
                vb::TwipsToPixels(Form1::kClientHeightTwips));
         map_.load(QStringLiteral(":/pictures/map.bmp"));
+        font_.setFamily(QStringLiteral("IPAPGothic"));
+        font_.setPixelSize(16);
+        font_.setBold(true);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawPixmap(0, 0, map_);
+        p.setFont(font_);
+        p.drawText(608, 120, QStringLiteral("閉じる"));
     }
 
   private:
     QPixmap map_;
+    QFont font_;
 };
 
 int RunChild(const std::string& mode, int fd) {
@@ -305,11 +315,11 @@ int RunParent(int runs, double seconds) {
     row("exec to first frame done", real.frame, bare.frame, "ms");
     row("peak memory (wait4 ru_maxrss)", real.rss, bare.rss, "MB");
     row("peak memory (child VmHWM)", real.hwm, bare.hwm, "MB");
-    auto verdict = [](double ratio) { return ratio <= 1.3 ? "met" : "MISSED"; };
+    auto verdict = [](double ratio) { return ratio <= 1.2 ? "met" : "MISSED"; };
     const double paintRatio = Median(real.paint) / Median(bare.paint);
     const double frameRatio = Median(real.frame) / Median(bare.frame);
     const double memRatio = Median(real.rss) / Median(bare.rss);
-    std::printf("  goal, at most 1.30: first Paint %s (%.2f), first frame %s (%.2f), "
+    std::printf("  goal, at most 1.20: first Paint %s (%.2f), first frame %s (%.2f), "
                 "memory %s (%.2f)\n",
                 verdict(paintRatio), paintRatio, verdict(frameRatio), frameRatio, verdict(memRatio),
                 memRatio);

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 #include <QStyle>
 
+#include "bmp.h"
 #include "carrying.h"
 #include "savedgame.h"
 #include "savefile.h"
@@ -46,33 +49,35 @@ const QColor kGrey(224, 224, 224);
 const QColor kPink(255, 192, 255);
 const QColor kDieWhite(255, 255, 255);
 
-// Fonts by pixel size (points at 96 dots per inch), with the faces Debian
-// offers where the Windows ones are missing.
-QFont GothicFont(int pixels, bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
+// One of the pictures embedded in the program. They are stored uncompressed,
+// so the bitmap is read where it lies, without a copy and without a search
+// of Qt's image format plug-ins.
+QPixmap EmbeddedPicture(const QString& path) {
+    const QByteArray bmp = QResource(path).uncompressedData();
+    return QPixmap::fromImage(DecodeBmp(bmp));
 }
 
-QFont ArialFont(int pixels, bool bold) {
+// A font by pixel size (points at 96 dots per inch).
+QFont FontOf(const QStringList& families, int pixels, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    f.setFamilies(families);
     f.setPixelSize(pixels);
     f.setBold(bold);
-    return f;
-}
-
-QFont CenturyFont(int pixels) {
-    QFont f;
-    f.setFamilies({QStringLiteral("Century"), QStringLiteral("Liberation Serif")});
-    f.setPixelSize(pixels);
     return f;
 }
 
 } // namespace
+
+QStringList InstalledFamily(const QStringList& candidates, const QStringList& installed) {
+    for (const QString& family : candidates)
+        for (const QString& listed : installed) {
+            // A family from several foundries is listed once for each, as
+            // "Family [Foundry]".
+            const QStringView name = QStringView(listed).left(listed.indexOf(u" ["));
+            if (name.compare(family, Qt::CaseInsensitive) == 0) return {family};
+        }
+    return candidates;
+}
 
 Form1::Form1(BasCommon& common, Services services)
     : QWidget(nullptr), common_(common), services_(services) {
@@ -88,44 +93,56 @@ void Form1::Form_Initialize() {
 
 void Form1::BuildControls() {
     setWindowTitle(QStringLiteral("Zelvane ver1.1.4"));
-    setFont(CenturyFont(19));
+    // Each face is chosen once, from the families the system has, with the
+    // faces Debian offers where the Windows ones are missing: a font that
+    // names a missing family makes Qt search the whole font database and
+    // list substitutes for it again at every new size and weight.
+    const QStringList installed = QFontDatabase::families();
+    const QStringList gothic =
+        InstalledFamily({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                         QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+                        installed);
+    const QStringList arial =
+        InstalledFamily({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, installed);
+    const QStringList century =
+        InstalledFamily({QStringLiteral("Century"), QStringLiteral("Liberation Serif")}, installed);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
-    map_.load(QStringLiteral(":/pictures/map.bmp"));
+    map_ = EmbeddedPicture(QStringLiteral(":/pictures/map.bmp"));
 
     // Fonts go on before texts, so no text is laid out twice. Created from
     // the bottom up, so that each new control lies above the ones
     // before it: cmdExit lowest, counter 19 on top.
     cmdExit = new vb::CommandButton(this, false);
     cmdExit->Place(13920, 240, 975, 975);
-    cmdExit->setFont(GothicFont(16, true));
+    cmdExit->setFont(FontOf(gothic, 16, true));
     cmdExit->SetCaption(QStringLiteral("閉じる"));
 
     Picture1 = new vb::PictureBox(this);
     Picture1->Place(9000, 1440, 5970, 3675);
-    Picture1->SetPicture(QPixmap(QStringLiteral(":/pictures/turnrecord.bmp")));
+    Picture1->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/turnrecord.bmp")));
 
     comDice = new vb::CommandButton(this, true);
     comDice->Place(9120, 240, 975, 975);
-    comDice->setFont(ArialFont(32, true));
+    comDice->setFont(FontOf(arial, 32, true));
     comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
     Picture2 = new vb::PictureBox(this);
     Picture2->Place(9000, 5400, 3260, 2450);
-    Picture2->SetPicture(QPixmap(QStringLiteral(":/pictures/terrain.bmp")));
+    Picture2->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/terrain.bmp")));
 
     Text2 = new vb::MemoBox(this);
     Text2->Place(12480, 5400, 2490, 2415);
-    Text2->setFont(GothicFont(12, false));
+    Text2->setFont(FontOf(gothic, 12, false));
     Text2->setText(QStringLiteral("memo"));
 
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
             cmdSave = new vb::CommandButton(this, false);
             cmdSave->Place(10440, 240, 975, 975);
-            cmdSave->setFont(GothicFont(16, true));
+            cmdSave->setFont(FontOf(gothic, 16, true));
             cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
         auto* unit = new vb::TextBox(this);
@@ -133,7 +150,7 @@ void Form1::BuildControls() {
         unit->SetText(QString::fromLatin1(kUnits[n].label));
         unit->SetBackColor(kUnits[n].pink ? kPink : kGrey);
         const bool turn = n == kUnitCount;
-        unit->setFont(GothicFont(turn ? 16 : 13, true));
+        unit->setFont(FontOf(gothic, turn ? 16 : 13, true));
         unit->SetCentred(turn);
         unit->setVisible(false);
         const auto index = static_cast<int16_t>(n);
@@ -172,6 +189,11 @@ void Form1::BuildControls() {
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
+
+    // The window's own font last: it draws no text, and every control that
+    // does has a font of its own, so this face is never loaded. Set first,
+    // the memo box would load it to lay out its empty text while being made.
+    setFont(FontOf(century, 19, false));
 }
 
 void Form1::Show() {
@@ -209,9 +231,18 @@ void Form1::Form_Load() {
 
 void Form1::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(e->rect(), palette().color(QPalette::Button));
-    if (!map_.isNull())
-        p.drawPixmap(e->rect().intersected(map_.rect()), map_, e->rect().intersected(map_.rect()));
+    const QColor face = palette().color(QPalette::Button);
+    // One rectangle of the region at a time: clipped to a rectangle, the
+    // painter copies the map's rows straight across, while over the whole
+    // region, full of holes where the controls lie, it would blend it span
+    // by span on worker threads.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawPixmap(0, 0, map_);
+        // The button face where the map does not reach.
+        for (const QRect& rest : QRegion(r).subtracted(map_.rect()))
+            p.fillRect(rest, face);
+    }
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {

@@ -84,6 +84,11 @@ class Form1 : public QWidget, public CounterBoard {
     bool loaded_ = false;
 };
 
+// The families a font names: the first of the candidates that is installed
+// (as QFontDatabase::families() lists them), alone; where none is, all of
+// them, for Qt to find a substitute.
+QStringList InstalledFamily(const QStringList& candidates, const QStringList& installed);
+
 // The program: fills the stacking table, creates and shows the window and
 // runs until it has closed. Returns the exit status.
 int Main(BasCommon& common, Services services);

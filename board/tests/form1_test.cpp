@@ -15,9 +15,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -196,6 +198,36 @@ QString faceFault(QWidget* button, QColor expected) {
     return {};
 }
 
+// Empty when every pixel of the window that no control covers shows, as it
+// stands on the screen, the map (within the map's 589 x 794 pixels) or else
+// the button face.
+QString backgroundFault(Form1& form) {
+    QCoreApplication::processEvents();
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
+    const QImage map(QStringLiteral(":/pictures/map.bmp"));
+    const QRgb face = form.palette().color(QPalette::Button).rgb();
+    QList<QRect> controls;
+    for (const QObject* o : form.children())
+        if (o->isWidgetType()) controls << static_cast<const QWidget*>(o)->geometry();
+    for (int y = 0; y < form.height(); ++y)
+        for (int x = 0; x < form.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(controls.begin(), controls.end(),
+                            [p](const QRect& r) { return r.contains(p); }))
+                continue;
+            const QRgb want = map.rect().contains(p) ? map.pixel(p) : face;
+            if (shown.pixel(p) != want)
+                return QStringLiteral("(%1,%2) is %3, want %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(rgb(shown.pixelColor(p)), rgb(QColor(want)));
+        }
+    return {};
+}
+
+// The Gothic face's candidates, first choice first.
+const QStringList kGothic{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic"};
+
 const QColor kGrey(224, 224, 224);
 const QColor kPink(255, 192, 255);
 const QColor kWhite(255, 255, 255);
@@ -252,11 +284,14 @@ class Form1Test : public QObject {
     void layout_data();
     void layout();
     void windowAtStartUp();
+    void backgroundShowsTheMapAndTheButtonFace();
     void resizingMovesNothing();
     void counters_data();
     void counters();
     void fonts_data();
     void fonts();
+    void installedFamily_data();
+    void installedFamily();
     void startUpState();
     void frontToBackOrder();
 
@@ -408,6 +443,25 @@ void Form1Test::windowAtStartUp() {
     QCOMPARE(form().Timer1->interval(), 50);
 }
 
+// Around the controls the window shows the map and, beyond it, the button
+// face: when it first shows, where a carried counter has just been, and
+// below the map in a taller window.
+void Form1Test::backgroundShowsTheMapAndTheButtonFace() {
+    QString fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Counter 13 on the map, carried 30 px right and 20 px down.
+    pickUp(13, QPoint(20, 20));
+    pointer().Move(inWindow(form().txtUnit[13], QPoint(50, 40)));
+    QCOMPARE(form().txtUnit[13]->pos(), QPoint(254, 364));
+    fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    form().resize(1016, 820);
+    fault = backgroundFault(form());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
 // The frame is sizable, but a larger or smaller window moves and resizes no control.
 void Form1Test::resizingMovesNothing() {
     QList<QRect> before;
@@ -501,6 +555,8 @@ void Form1Test::fonts_data() {
     QTest::newRow("txtUnit19") << "txtUnit19" << 16 << true << japanese << QStringList();
     QTest::newRow("comDice") << "comDice" << 32 << true << "123456"
                              << QStringList{"Arial", "Liberation Sans", "Arimo"};
+    QTest::newRow("Form1") << "Form1" << 19 << false << "Zelvane"
+                           << QStringList{"Century", "Liberation Serif", "Tinos"};
 }
 
 // Fonts resolve to a real face of the right size and weight that holds the
@@ -512,7 +568,11 @@ void Form1Test::fonts() {
     QFETCH(QString, glyphs);
     QFETCH(QStringList, families);
 
-    const QFontInfo info(controlOf(form(), name).widget->font());
+    const QFont font = controlOf(form(), name).widget->font();
+    const QFontInfo info(font);
+    // The font names just the face it gets: a missing family named first
+    // would send Qt searching the font database at every size and weight.
+    QCOMPARE(font.families(), QStringList{info.family()});
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), bold);
     if (!families.isEmpty()) QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
@@ -526,6 +586,31 @@ void Form1Test::fonts() {
         QVERIFY2(
             metrics.inFontUcs4(c),
             qPrintable(QStringLiteral("%1 lacks U+%2").arg(info.family()).arg(uint(c), 4, 16)));
+}
+
+void Form1Test::installedFamily_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("the first choice, where it is installed")
+        << QStringList{"DejaVu Sans", "IPAGothic", "ＭＳ Ｐゴシック"}
+        << QStringList{"ＭＳ Ｐゴシック"};
+    QTest::newRow("else the first installed one")
+        << QStringList{"IPAGothic", "IPAPGothic"} << QStringList{"IPAPGothic"};
+    QTest::newRow("one listed with its foundry")
+        << QStringList{"IPAGothic", "MS PGothic [Ricoh]"} << QStringList{"MS PGothic"};
+    QTest::newRow("in other letter case") << QStringList{"ipagothic"} << QStringList{"IPAGothic"};
+    QTest::newRow("names that only start alike are others")
+        << QStringList{"MS PGothic UI", "IPAPGothicX"} << kGothic;
+    QTest::newRow("none installed: every candidate") << QStringList{"DejaVu Sans"} << kGothic;
+}
+
+// A font names the first installed family of its candidates alone, or all of
+// them where none is installed, for Qt to find a substitute.
+void Form1Test::installedFamily() {
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, named);
+    QCOMPARE(InstalledFamily(kGothic, installed), named);
 }
 
 // ------------------------------------------------------------------ start-up
