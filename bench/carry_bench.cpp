@@ -32,6 +32,7 @@
 
 #include "basCommon.h"
 #include "dice.h"
+#include "fakes.h"
 #include "form1.h"
 #include "toolkit.h"
 
@@ -67,8 +68,8 @@ class BareWindow : public QWidget {
     BareWindow() {
         setWindowTitle(QStringLiteral("bare"));
         setMouseTracking(true);
-        resize(vb::TwipsToPixels(Form1::kClientWidthTwips),
-               vb::TwipsToPixels(Form1::kClientHeightTwips));
+        resize(toolkit::TwipsToPixels(Form1::kClientWidthTwips),
+               toolkit::TwipsToPixels(Form1::kClientHeightTwips));
         map_.load(QStringLiteral(":/pictures/map.bmp"));
         piece = new QWidget(this);
         piece->setAutoFillBackground(true);
@@ -189,12 +190,13 @@ int main(int argc, char** argv) {
     int qargc = 1;
     QApplication app(qargc, argv);
 
-    // The program's window as Main builds it, with the real services.
-    BasCommon common;
-    common.InitStackOrder();
-    vb::QtMsgBox msgBox;
-    ClockRandom random;
-    Form1 form(common, Services{msgBox, random});
+    // The program's window as Main builds it. A box must never stall the
+    // measurement (none is expected: the folder holds no save file), and the
+    // idle die draws nothing.
+    BasCommon common = testsupport::Started();
+    testsupport::FakeMessageBoxes boxes;
+    testsupport::FixedRandom random;
+    Form1 form(common, Services{boxes, random});
     PaintCounter realPaints;
     form.installEventFilter(&realPaints);
     form.move(0, 0);
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
 
     // Pick the counter up with a grab of 20 px: carried, its Left and Top are
     // then the pointer's position less 20 px, as for the bare piece.
-    constexpr float grabTwips = kGrabPixels * vb::kTwipsPerPixel;
+    constexpr float grabTwips = kGrabPixels * toolkit::kTwipsPerPixel;
     form.txtUnit_MouseDown(kCarried, 1, 0, grabTwips, grabTwips);
     if (common.HeldUnit != kCarried) {
         std::fprintf(stderr, "carry_bench: the counter was not picked up\n");

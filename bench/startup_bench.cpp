@@ -110,8 +110,8 @@ class BareWindow : public QWidget {
   public:
     BareWindow() {
         setWindowTitle(QStringLiteral("bare"));
-        resize(vb::TwipsToPixels(Form1::kClientWidthTwips),
-               vb::TwipsToPixels(Form1::kClientHeightTwips));
+        resize(toolkit::TwipsToPixels(Form1::kClientWidthTwips),
+               toolkit::TwipsToPixels(Form1::kClientHeightTwips));
         map_.load(QStringLiteral(":/pictures/map.bmp"));
         font_.setFamily(QStringLiteral("IPAPGothic"));
         font_.setPixelSize(16);
@@ -141,9 +141,9 @@ int RunChild(const std::string& mode, int fd) {
     if (mode == "real") {
         // The program's own start-up, as main.cpp runs it.
         BasCommon common;
-        vb::QtMsgBox msgBox;
+        toolkit::QtMessageBoxes boxes;
         ClockRandom random;
-        return Main(common, Services{msgBox, random});
+        return Main(common, Services{boxes, random});
     }
     BareWindow window;
     window.show();

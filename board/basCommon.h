@@ -9,23 +9,24 @@
 
 #include <QString>
 
-// Run-time errors of the program's own procedures. Each leaves the state as it
+// Errors of the program's own guarded arithmetic, indexing and number
+// reading, and a position the window refuses. Each leaves the state as it
 // was; the caller decides (the saved-game step turns any of them into the
 // invalid-file message).
 class RuntimeError : public std::runtime_error {
   public:
-    enum Code {
-        Overflow = 6,
-        SubscriptOutOfRange = 9,
-        FloatingPoint = 11,
-        TypeMismatch = 13,
-        InvalidPropertyValue = 380
+    enum class Kind {
+        Overflow,          // a whole number outside the signed 32-bit range
+        IndexOutOfRange,   // an index outside a table's bounds
+        InvalidArithmetic, // floating point met an invalid operation or overflowed
+        NotANumber,        // a text that does not read as a number
+        RefusedPosition,   // a position the window cannot show
     };
-    RuntimeError(Code code, const char* what) : std::runtime_error(what), code_(code) {}
-    Code code() const { return code_; }
+    explicit RuntimeError(Kind kind);
+    Kind kind() const { return kind_; }
 
   private:
-    Code code_;
+    Kind kind_;
 };
 
 inline constexpr int kUnitCount = 19;
@@ -46,7 +47,7 @@ struct BasCommon {
     // Counter n gets stamp n; StackTop ends at 19.
     void InitStackOrder();
     // Gives the held counter a new top stamp unless it already holds it.
-    // Throws RuntimeError (subscript, overflow) and then changes nothing.
+    // Throws RuntimeError (index, overflow) and then changes nothing.
     void RaiseStackOrder();
 };
 
@@ -55,5 +56,5 @@ struct BasCommon {
 QString CutLineEnd(const QString& text);
 
 // Adds two 32-bit integers the way the program's guarded arithmetic does:
-// leaving the range throws RuntimeError::Overflow.
+// leaving the range throws RuntimeError::Kind::Overflow.
 int32_t CheckedAdd(int32_t a, int32_t b);

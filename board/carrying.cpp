@@ -5,7 +5,7 @@
 int32_t RoundTwips(float value) {
     // nearbyint rounds halves to even in the default rounding mode.
     const double r = std::nearbyint(static_cast<double>(value));
-    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) throw RuntimeError(RuntimeError::Kind::Overflow);
     return static_cast<int32_t>(r);
 }
 

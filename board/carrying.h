@@ -7,7 +7,7 @@
 #include "services.h"
 
 // The pointer position rounded to whole twips, an exact half to the even
-// neighbour. Throws RuntimeError::Overflow outside the 32-bit range.
+// neighbour. Throws RuntimeError::Kind::Overflow outside the 32-bit range.
 int32_t RoundTwips(float value);
 
 // One coordinate of the carry rule: base + pointer - grab + allowance,

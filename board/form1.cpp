@@ -108,44 +108,44 @@ void Form1::BuildControls() {
         InstalledFamily({QStringLiteral("Century"), QStringLiteral("Liberation Serif")}, installed);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(vb::TwipsToPixels(kClientWidthTwips), vb::TwipsToPixels(kClientHeightTwips));
+    resize(toolkit::TwipsToPixels(kClientWidthTwips), toolkit::TwipsToPixels(kClientHeightTwips));
     map_ = EmbeddedPicture(QStringLiteral(":/pictures/map.bmp"));
 
     // Fonts go on before texts, so no text is laid out twice. Created from
     // the bottom up, so that each new control lies above the ones
     // before it: cmdExit lowest, counter 19 on top.
-    cmdExit = new vb::CommandButton(this, false);
+    cmdExit = new toolkit::CommandButton(this, false);
     cmdExit->Place(13920, 240, 975, 975);
     cmdExit->setFont(FontOf(gothic, 16, true));
     cmdExit->SetCaption(QStringLiteral("閉じる"));
 
-    Picture1 = new vb::PictureBox(this);
+    Picture1 = new toolkit::PictureBox(this);
     Picture1->Place(9000, 1440, 5970, 3675);
     Picture1->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/turnrecord.bmp")));
 
-    comDice = new vb::CommandButton(this, true);
+    comDice = new toolkit::CommandButton(this, true);
     comDice->Place(9120, 240, 975, 975);
     comDice->setFont(FontOf(arial, 32, true));
     comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
-    Picture2 = new vb::PictureBox(this);
+    Picture2 = new toolkit::PictureBox(this);
     Picture2->Place(9000, 5400, 3260, 2450);
     Picture2->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/terrain.bmp")));
 
-    Text2 = new vb::MemoBox(this);
+    Text2 = new toolkit::MemoBox(this);
     Text2->Place(12480, 5400, 2490, 2415);
     Text2->setFont(FontOf(gothic, 12, false));
     Text2->setText(QStringLiteral("memo"));
 
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
-            cmdSave = new vb::CommandButton(this, false);
+            cmdSave = new toolkit::CommandButton(this, false);
             cmdSave->Place(10440, 240, 975, 975);
             cmdSave->setFont(FontOf(gothic, 16, true));
             cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
-        auto* unit = new vb::TextBox(this);
+        auto* unit = new toolkit::TextBox(this);
         unit->Place(kUnits[n].left, kUnits[n].top, kUnitSize, kUnitSize);
         unit->SetText(QString::fromLatin1(kUnits[n].label));
         unit->SetBackColor(kUnits[n].pink ? kPink : kGrey);
@@ -208,7 +208,7 @@ void Form1::Show() {
 
 void Form1::Form_Load() {
     // Seeding step.
-    services_.random.Randomize();
+    services_.random.SeedFromClock();
 
     // The arrow over the window and every control, text boxes included.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -226,7 +226,8 @@ void Form1::Form_Load() {
 
     // Saved-game step: a file that fails to load ends the program before
     // the window was ever shown.
-    if (SavedGameStep(common_, services_.msgBox, *this) == LoadOutcome::Failed) vb::EndProgram(1);
+    if (SavedGameStep(common_, services_.boxes, *this) == LoadOutcome::Failed)
+        toolkit::EndProgram(1);
 }
 
 void Form1::paintEvent(QPaintEvent* e) {
@@ -247,29 +248,29 @@ void Form1::paintEvent(QPaintEvent* e) {
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    Form_MouseMove(vb::ButtonOf(e), vb::ShiftOf(e),
-                   static_cast<float>(e->position().x() * vb::kTwipsPerPixel),
-                   static_cast<float>(e->position().y() * vb::kTwipsPerPixel));
+    Form_MouseMove(toolkit::ButtonOf(e), toolkit::ShiftOf(e),
+                   static_cast<float>(e->position().x() * toolkit::kTwipsPerPixel),
+                   static_cast<float>(e->position().y() * toolkit::kTwipsPerPixel));
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {
     // A press on the map does nothing, but the next press on a counter must
     // not pair with it into a double click.
-    vb::NotePress(this);
+    toolkit::NotePress(this);
     QWidget::mousePressEvent(e);
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-    int cancel = 0;
-    Form_QueryUnload(cancel, e->spontaneous() ? 0 : 1);
+    int16_t cancel = 0;
+    Form_QueryUnload(cancel, e->spontaneous() ? CloseSource::User : CloseSource::Program);
     if (cancel)
         e->ignore();
     else
         e->accept();
 }
 
-void Form1::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
-    if (ClosingPrompt(common_, services_.msgBox, *this)) Cancel = -1;
+void Form1::Form_QueryUnload(int16_t& Cancel, CloseSource /*source*/) {
+    if (ClosingPrompt(common_, services_.boxes, *this)) Cancel = -1;
 }
 
 void Form1::cmdExit_Click() {
@@ -277,7 +278,7 @@ void Form1::cmdExit_Click() {
 }
 
 void Form1::cmdSave_Click() {
-    SaveButtonClick(common_, services_.msgBox, *this);
+    SaveButtonClick(common_, services_.boxes, *this);
 }
 
 // ---------------------------------------------------------------- carrying
@@ -337,7 +338,7 @@ int Main(BasCommon& common, Services services) {
     Form1 form(common, services);
     try {
         form.Show();
-    } catch (const vb::ProgramEnd& end) {
+    } catch (const toolkit::ProgramEnd& end) {
         return end.status;
     }
     return QApplication::exec();

@@ -14,9 +14,13 @@
 
 // What the window needs from outside: message boxes and the die's generator.
 struct Services {
-    MsgBoxService& msgBox;
+    MessageBoxes& boxes;
     DieRandom& random;
 };
+
+// Where a closing request came from: the user (the close box, the window
+// menu, the desktop) or the program itself (Unload).
+enum class CloseSource { User, Program };
 
 class Form1 : public QWidget, public CounterBoard {
   public:
@@ -24,25 +28,27 @@ class Form1 : public QWidget, public CounterBoard {
     ~Form1() override;
 
     // Builds the controls, runs Form_Load, then shows the window. A failed
-    // load ends the program from inside (vb::ProgramEnd) and shows nothing.
+    // load ends the program from inside (toolkit::ProgramEnd) and shows nothing.
     void Show();
     // Closes the window through the closing request.
     void Unload() { close(); }
 
     // Controls, as the handlers name them.
-    std::array<vb::TextBox*, kUnitCount + 1> txtUnit{};
-    vb::CommandButton* comDice = nullptr;
-    vb::CommandButton* cmdSave = nullptr;
-    vb::CommandButton* cmdExit = nullptr;
-    vb::PictureBox* Picture1 = nullptr;
-    vb::PictureBox* Picture2 = nullptr;
-    vb::MemoBox* Text2 = nullptr;
+    std::array<toolkit::TextBox*, kUnitCount + 1> txtUnit{};
+    toolkit::CommandButton* comDice = nullptr;
+    toolkit::CommandButton* cmdSave = nullptr;
+    toolkit::CommandButton* cmdExit = nullptr;
+    toolkit::PictureBox* Picture1 = nullptr;
+    toolkit::PictureBox* Picture2 = nullptr;
+    toolkit::MemoBox* Text2 = nullptr;
     QTimer* Timer1 = nullptr;
 
     // Event handlers.
     void Form_Initialize();
     void Form_Load();
-    void Form_QueryUnload(int& Cancel, int UnloadMode);
+    // Cancel set to -1 keeps the window open. Every request asks alike,
+    // whatever its source.
+    void Form_QueryUnload(int16_t& Cancel, CloseSource source);
     void Form_MouseMove(int Button, int Shift, float X, float Y);
     void txtUnit_MouseDown(int16_t Index, int Button, int Shift, float X, float Y);
     void txtUnit_MouseMove(int16_t Index, int Button, int Shift, float X, float Y);

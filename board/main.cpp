@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     BasCommon common;
-    vb::QtMsgBox msgBox;
+    toolkit::QtMessageBoxes boxes;
     ClockRandom random;
-    return Main(common, Services{msgBox, random});
+    return Main(common, Services{boxes, random});
 }

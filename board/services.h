@@ -4,18 +4,22 @@
 
 #include <QString>
 
-// Answers and styles of the modal message boxes.
-enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
-enum MsgBoxStyle { vbYesNoCancel = 3, vbYesNo = 4, vbInformation = 64 };
+// What a modal message box offers: a question with Yes and No, or with Yes,
+// No and Cancel (no icon, Yes the default), or a report with OK and the
+// information icon.
+enum class BoxStyle { YesNoCancel = 3, YesNo = 4, Information = 64 };
 
-// Two lines of a message box are joined with CR LF.
-inline const QString vbCrLf = QStringLiteral("\r\n");
+// The button that closed a box.
+enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
-class MsgBoxService {
+// The logic joins the two lines of a box's text with CR LF.
+inline const QString kBoxLineBreak = QStringLiteral("\r\n");
+
+class MessageBoxes {
   public:
-    virtual ~MsgBoxService() = default;
-    // Shows a modal box and returns the answer (vbYes, vbNo, vbCancel, vbOK).
-    virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+    virtual ~MessageBoxes() = default;
+    // Shows a modal box and returns the button that closed it.
+    virtual BoxAnswer Show(const QString& text, BoxStyle style, const QString& title) = 0;
 };
 
 // Which coordinate a move assigns first. The window background assigns Top

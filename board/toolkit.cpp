@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStyleOptionButton>
 
-namespace vb {
+namespace toolkit {
 
 int ButtonOf(const QMouseEvent* e) {
     const Qt::MouseButtons b = e->button() != Qt::NoButton ? e->button() : e->buttons();
@@ -85,7 +85,7 @@ void TextBox::PaintFace() {
     // An edit control keeps a small margin inside its frame; a line end
     // (CR LF) starts a new line.
     QString shown = text_;
-    shown.replace(vbCrLf, QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QRect inside = rect().adjusted(3, 1, -3, -1);
     p.setFont(font());
     p.drawText(inside, (centred_ ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop, shown);
@@ -204,37 +204,40 @@ void CommandButton::paintEvent(QPaintEvent* e) {
 
 // ---------------------------------------------------------------- message boxes
 
-int QtMsgBox::MsgBox(const QString& prompt, int style, const QString& title) {
+BoxAnswer QtMessageBoxes::Show(const QString& text, BoxStyle style, const QString& title) {
     QMessageBox box;
     box.setWindowTitle(title);
-    QString text = prompt;
-    text.replace(vbCrLf, QStringLiteral("\n"));
-    box.setText(text);
+    QString shown = text;
+    shown.replace(kBoxLineBreak, QStringLiteral("\n"));
+    box.setText(shown);
     box.setWindowModality(Qt::ApplicationModal);
-    const int buttons = style & 7;
-    if (style & vbInformation) box.setIcon(QMessageBox::Information);
-    if (buttons == vbYesNoCancel) {
+    switch (style) {
+    case BoxStyle::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-    } else if (buttons == vbYesNo) {
+        break;
+    case BoxStyle::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-    } else {
+        break;
+    case BoxStyle::Information:
+        box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return vbYes;
+        return BoxAnswer::Yes;
     case QMessageBox::No:
-        return vbNo;
+        return BoxAnswer::No;
     case QMessageBox::Cancel:
-        return vbCancel;
+        return BoxAnswer::Cancel;
     default:
-        return vbOK;
+        return BoxAnswer::Ok;
     }
 }
 
-} // namespace vb
+} // namespace toolkit

@@ -17,7 +17,7 @@
 #include "basCommon.h"
 #include "services.h"
 
-namespace vb {
+namespace toolkit {
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -139,8 +139,7 @@ template <class Widget> class Control : public Widget {
     // coordinate can hold.
     static bool Fits(float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e9f; }
     static void Check(float v) {
-        if (!Fits(v))
-            throw RuntimeError(RuntimeError::InvalidPropertyValue, "Invalid property value");
+        if (!Fits(v)) throw RuntimeError(RuntimeError::Kind::RefusedPosition);
     }
     void MoveToPlace() { this->move(TwipsToPixels(left_), TwipsToPixels(top_)); }
 
@@ -230,9 +229,9 @@ class CommandButton : public Control<QPushButton> {
 
 // The real message boxes: modal, without an icon for questions (Yes the
 // default), OK with the information icon for failures.
-class QtMsgBox : public MsgBoxService {
+class QtMessageBoxes : public MessageBoxes {
   public:
-    int MsgBox(const QString& prompt, int style, const QString& title) override;
+    BoxAnswer Show(const QString& text, BoxStyle style, const QString& title) override;
 };
 
 // Thrown to end the program at once, without a closing request. Main catches
@@ -244,4 +243,4 @@ struct ProgramEnd {
     throw ProgramEnd{status};
 }
 
-} // namespace vb
+} // namespace toolkit

@@ -5,23 +5,23 @@
 
 #include "basCommon.h"
 
-void ClockRandom::Randomize() {
+void ClockRandom::SeedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
     std::seed_seq seq{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)};
     gen_.seed(seq);
 }
 
-float ClockRandom::Rnd() {
+float ClockRandom::NextDraw() {
     return static_cast<float>(gen_() >> 8) * 0x1p-24f;
 }
 
 int32_t RollDie(DieRandom& random) {
-    const float r = random.Rnd();
+    const float r = random.NextDraw();
     const double v = static_cast<double>(r) * 6.0f + 1.0f;
-    if (!std::isfinite(v)) throw RuntimeError(RuntimeError::FloatingPoint, "Floating-point error");
+    if (!std::isfinite(v)) throw RuntimeError(RuntimeError::Kind::InvalidArithmetic);
     const double f = std::floor(v);
-    if (f < INT32_MIN || f > INT32_MAX) throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (f < INT32_MIN || f > INT32_MAX) throw RuntimeError(RuntimeError::Kind::Overflow);
     return static_cast<int32_t>(f);
 }
 

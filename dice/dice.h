@@ -7,13 +7,13 @@
 
 #include <QString>
 
-// The generator behind the die. Rnd returns a single-precision value in [0, 1).
+// The generator behind the die. NextDraw returns a single-precision value in [0, 1).
 class DieRandom {
   public:
     virtual ~DieRandom() = default;
     // Seeds the generator from the clock.
-    virtual void Randomize() = 0;
-    virtual float Rnd() = 0;
+    virtual void SeedFromClock() = 0;
+    virtual float NextDraw() = 0;
 };
 
 // A Mersenne twister; each draw takes 24 random bits, so every value is an
@@ -21,8 +21,8 @@ class DieRandom {
 class ClockRandom : public DieRandom {
   public:
     explicit ClockRandom(uint32_t seed = 5489u) : gen_(seed) {}
-    void Randomize() override;
-    float Rnd() override;
+    void SeedFromClock() override;
+    float NextDraw() override;
 
   private:
     std::mt19937 gen_;

@@ -26,43 +26,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "fakes.h"
 #include "savedgame.h"
 #include "savefile.h"
-#include "support.h"
+#include "savefolder.h"
 
 namespace {
 
-using savetest::FakeMsgBox;
-using Boxes = std::vector<FakeMsgBox::Box>;
+using testsupport::FakeMessageBoxes;
+using Boxes = std::vector<FakeMessageBoxes::Box>;
 
 // Answers every box from a script, then Yes.
-FakeMsgBox Answering(std::deque<int> answers = {}) {
-    return FakeMsgBox(std::move(answers), vbYes);
+FakeMessageBoxes Answering(std::deque<BoxAnswer> answers = {}) {
+    return FakeMessageBoxes(std::move(answers), BoxAnswer::Yes);
 }
 
-BasCommon Started() {
-    BasCommon common;
-    common.InitStackOrder();
-    return common;
-}
-
-class Board : public CounterBoard {
-  public:
-    float UnitLeft(int n) const override { return left[Checked(n)]; }
-    float UnitTop(int n) const override { return top[Checked(n)]; }
-    void SetUnitLeft(int n, float v) override { left[Checked(n)] = v; }
-    void SetUnitTop(int n, float v) override { top[Checked(n)] = v; }
-    void UnitToFront(int n) override { fronted.push_back(Checked(n)); }
-    float left[kUnitCount + 1] = {};
-    float top[kUnitCount + 1] = {};
-    std::vector<int> fronted;
-
-  private:
-    static int Checked(int n) {
-        if (n < 1 || n > kUnitCount) std::abort();
-        return n;
-    }
-};
+using testsupport::FakeBoard;
+using testsupport::Ranking;
+using testsupport::Started;
 
 std::string folder;
 
@@ -141,8 +122,8 @@ void Exercise(const std::string& bytes) {
            "an item beyond the bound");
     Expect(read || (positions.empty() && stacking.empty()), "lines filled on a failed read");
 
-    Board board;
-    FakeMsgBox box = Answering();
+    FakeBoard board;
+    FakeMessageBoxes box = Answering();
     const LoadOutcome outcome = SavedGameStep(common, box, board);
     if (!has) {
         Expect(outcome == LoadOutcome::Skipped && box.boxes.empty(), "asked without a saved game");
@@ -150,7 +131,8 @@ void Exercise(const std::string& bytes) {
     }
     if (outcome == LoadOutcome::Loaded) {
         Expect(read, "loaded a file the reader refuses");
-        Expect(box.boxes == Boxes{savetest::kLoadQuestion}, "a load showed more than its question");
+        Expect(box.boxes == Boxes{testsupport::kLoadQuestion},
+               "a load showed more than its question");
         Expect(common.HeldUnit == 0, "a counter left held");
         Expect(common.StackTop >= 19, "StackTop lowered");
         std::set<int32_t> stamps;
@@ -162,7 +144,7 @@ void Exercise(const std::string& bytes) {
         Expect(stamps.size() == kUnitCount, "two counters share a stamp");
     } else {
         Expect(outcome == LoadOutcome::Failed &&
-                   box.boxes == Boxes{savetest::kLoadQuestion, savetest::kLoadFailed},
+                   box.boxes == Boxes{testsupport::kLoadQuestion, testsupport::kLoadFailed},
                "a failed load must show the question and the message");
     }
 }
@@ -239,16 +221,6 @@ int32_t Kept(float p) {
     return static_cast<int32_t>(std::clamp(whole, -9999.0, 99999.0));
 }
 
-// Counters from the highest stamp down.
-std::vector<int> Ranking(const BasCommon& common) {
-    std::vector<int> order;
-    for (int n = 1; n <= kUnitCount; ++n)
-        order.push_back(n);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return common.StackStamp[a] > common.StackStamp[b]; });
-    return order;
-}
-
 void Raise(BasCommon& common, int n) {
     const BasCommon before = common;
     common.HeldUnit = n;
@@ -291,35 +263,37 @@ BasCommon DecodeStacking(Bytes& in) {
 
 void RoundTripInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
-    Board board;
+    FakeBoard board;
     for (int n = 1; n <= kUnitCount; ++n) {
         board.left[n] = DecodePosition(in);
         board.top[n] = DecodePosition(in);
     }
-    static const int kAnswers[] = {vbYes, vbNo, vbCancel, vbOK};
+    static const BoxAnswer kAnswers[] = {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel,
+                                         BoxAnswer::Ok};
     const uint8_t answers = in.Byte();
-    const int buttonAnswer = kAnswers[answers % 4];
-    const int closingAnswer = kAnswers[answers / 4 % 4];
+    const BoxAnswer buttonAnswer = kAnswers[answers % 4];
+    const BoxAnswer closingAnswer = kAnswers[answers / 4 % 4];
     const BasCommon saved = DecodeStacking(in);
 
     // The save button, then the closing prompt; each writes the file on Yes
     // only, and one question is all either shows.
     BasCommon common = saved;
     ::unlink(kSaveFileName);
-    FakeMsgBox button = Answering({buttonAnswer});
+    FakeMessageBoxes button = Answering({buttonAnswer});
     SaveButtonClick(common, button, board);
-    Expect(button.boxes == Boxes{savetest::kSaveQuestion}, "the save button's boxes");
-    Expect(SaveFileExists() == (buttonAnswer == vbYes), "the save button saved on another answer");
+    Expect(button.boxes == Boxes{testsupport::kSaveQuestion}, "the save button's boxes");
+    Expect(SaveFileExists() == (buttonAnswer == BoxAnswer::Yes),
+           "the save button saved on another answer");
 
     ::unlink(kSaveFileName);
-    FakeMsgBox closing = Answering({closingAnswer});
+    FakeMessageBoxes closing = Answering({closingAnswer});
     const bool cancel = ClosingPrompt(common, closing, board);
-    Expect(closing.boxes == Boxes{savetest::kClosingQuestion}, "the closing prompt's boxes");
-    Expect(cancel == (closingAnswer == vbCancel), "the closing prompt's answer");
-    Expect(SaveFileExists() == (closingAnswer == vbYes),
+    Expect(closing.boxes == Boxes{testsupport::kClosingQuestion}, "the closing prompt's boxes");
+    Expect(cancel == (closingAnswer == BoxAnswer::Cancel), "the closing prompt's answer");
+    Expect(SaveFileExists() == (closingAnswer == BoxAnswer::Yes),
            "the closing prompt saved on another answer");
-    if (closingAnswer != vbYes) {
-        FakeMsgBox none = Answering();
+    if (closingAnswer != BoxAnswer::Yes) {
+        FakeMessageBoxes none = Answering();
         Expect(SaveGame(common, none, board) && none.boxes.empty(), "a save failed");
     }
     Expect(Listing() == std::vector<std::string>{kSaveFileName}, "the writer left another file");
@@ -336,20 +310,20 @@ void RoundTripInput(const uint8_t* data, size_t size) {
 
     // A fresh start loads it back.
     BasCommon loaded = Started();
-    Board back;
-    FakeMsgBox load = Answering();
+    FakeBoard back;
+    FakeMessageBoxes load = Answering();
     Expect(HasSaveData(loaded), "a written file is no saved game");
     Expect(SavedGameStep(loaded, load, back) == LoadOutcome::Loaded,
            "a written file fails to load");
-    Expect(load.boxes == Boxes{savetest::kLoadQuestion}, "a load showed more than its question");
+    Expect(load.boxes == Boxes{testsupport::kLoadQuestion}, "a load showed more than its question");
     for (int n = 1; n <= kUnitCount; ++n) {
         Expect(back.left[n] == static_cast<float>(Kept(board.left[n])), "a Left did not come back");
         Expect(back.top[n] == static_cast<float>(Kept(board.top[n])), "a Top did not come back");
     }
     const std::vector<int> ranking = Ranking(saved);
     Expect(Ranking(loaded) == ranking, "the stacking order did not come back");
-    std::vector<int> frontToBack(back.fronted.rbegin(), back.fronted.rend());
-    Expect(frontToBack == ranking, "the counters were not fronted in the saved order");
+    std::vector<int> frontToBack(back.front.rbegin(), back.front.rend());
+    Expect(frontToBack == ranking, "the counters were not front in the saved order");
     Expect(loaded.StackTop == (ranking.back() == kUnitCount ? 37 : 38), "StackTop after the load");
     Expect(loaded.HeldUnit == 0, "a counter left held");
 }

@@ -6,18 +6,18 @@
 
 #include "savefile.h"
 
-void SaveButtonClick(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board) {
-    const QString prompt =
-        QStringLiteral("データをセーブします。") + vbCrLf + QStringLiteral("よろしいですか？");
-    if (msgBox.MsgBox(prompt, vbYesNo, QStringLiteral("DATA SAVE")) == vbYes)
-        SaveGame(common, msgBox, board);
+void SaveButtonClick(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board) {
+    const QString prompt = QStringLiteral("データをセーブします。") + kBoxLineBreak +
+                           QStringLiteral("よろしいですか？");
+    if (boxes.Show(prompt, BoxStyle::YesNo, QStringLiteral("DATA SAVE")) == BoxAnswer::Yes)
+        SaveGame(common, boxes, board);
 }
 
-bool ClosingPrompt(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board) {
-    const int answer = msgBox.MsgBox(QStringLiteral("データをセーブしますか？"), vbYesNoCancel,
-                                     QStringLiteral("DATA SAVE"));
-    if (answer == vbYes) return !SaveGame(common, msgBox, board);
-    return answer == vbCancel;
+bool ClosingPrompt(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board) {
+    const BoxAnswer answer = boxes.Show(QStringLiteral("データをセーブしますか？"),
+                                        BoxStyle::YesNoCancel, QStringLiteral("DATA SAVE"));
+    if (answer == BoxAnswer::Yes) return !SaveGame(common, boxes, board);
+    return answer == BoxAnswer::Cancel;
 }
 
 std::vector<std::string> SplitAtSlash(std::string_view line) {
@@ -39,7 +39,7 @@ SavedPositions TakePositionsApart(std::string_view line) {
     const std::vector<std::string> fields = SplitAtSlash(line);
     auto field = [&](int number) -> const std::string& {
         if (number > static_cast<int>(fields.size()))
-            throw RuntimeError(RuntimeError::SubscriptOutOfRange, "Subscript out of range");
+            throw RuntimeError(RuntimeError::Kind::IndexOutOfRange);
         return fields[number - 1];
     };
     SavedPositions p;
@@ -72,10 +72,10 @@ void ReplayStackingLine(BasCommon& common, CounterBoard& board, std::string_view
     }
 }
 
-LoadOutcome SavedGameStep(BasCommon& common, MsgBoxService& msgBox, CounterBoard& board) {
+LoadOutcome SavedGameStep(BasCommon& common, MessageBoxes& boxes, CounterBoard& board) {
     if (!HasSaveData(common)) return LoadOutcome::Skipped;
-    if (msgBox.MsgBox(QStringLiteral("データをロードしますか？"), vbYesNo,
-                      QStringLiteral("DATA LOAD")) != vbYes)
+    if (boxes.Show(QStringLiteral("データをロードしますか？"), BoxStyle::YesNo,
+                   QStringLiteral("DATA LOAD")) != BoxAnswer::Yes)
         return LoadOutcome::Skipped;
     try {
         std::string positions, stacking;
@@ -87,8 +87,8 @@ LoadOutcome SavedGameStep(BasCommon& common, MsgBoxService& msgBox, CounterBoard
     } catch (const std::exception&) {
         // Every failure gets the same message below.
     }
-    msgBox.MsgBox(QStringLiteral("セーブデータが不正です。") + vbCrLf +
-                      QStringLiteral("ファイルの読み込みを中止しました。"),
-                  vbInformation, QStringLiteral("データロード"));
+    boxes.Show(QStringLiteral("セーブデータが不正です。") + kBoxLineBreak +
+                   QStringLiteral("ファイルの読み込みを中止しました。"),
+               BoxStyle::Information, QStringLiteral("データロード"));
     return LoadOutcome::Failed;
 }

@@ -12,18 +12,18 @@
 
 // The save button: asks, and saves on Yes. A failed save has shown its
 // message and changes nothing here.
-void SaveButtonClick(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board);
+void SaveButtonClick(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board);
 
 // The closing prompt; returns Cancel (true keeps the window open). Yes saves,
 // and a save that failed keeps the window open too, so the game is not lost
 // after the write-failure message.
-bool ClosingPrompt(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board);
+bool ClosingPrompt(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board);
 
 enum class LoadOutcome { Skipped, Loaded, Failed };
 
 // Offers the saved game and, on Yes, reads, applies and replays it. Failed
 // means the invalid-file message has been shown; the caller ends the program.
-LoadOutcome SavedGameStep(BasCommon& common, MsgBoxService& msgBox, CounterBoard& board);
+LoadOutcome SavedGameStep(BasCommon& common, MessageBoxes& boxes, CounterBoard& board);
 
 // ----------------------------------------------- the pieces of the load
 
@@ -37,8 +37,8 @@ struct SavedPositions {
 };
 
 // Fields 2n-1 and 2n give counter n's Left and Top. An empty Left field leaves
-// the counter at 0, 0 without looking at its Top field. Throws RuntimeError:
-// SubscriptOutOfRange for a missing field, TypeMismatch or Overflow for a
+// the counter at 0, 0 without looking at its Top field. Throws RuntimeError: an
+// index out of range for a missing field, not a number or overflow for a
 // field that is no number.
 SavedPositions TakePositionsApart(std::string_view line);
 

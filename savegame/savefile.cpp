@@ -261,18 +261,18 @@ std::string SaveFileBytes(const std::string& positions, const std::string& stack
     return bytes;
 }
 
-bool WriteSaveFile(BasCommon& common, MsgBoxService& msgBox, const std::string& positions,
+bool WriteSaveFile(BasCommon& common, MessageBoxes& boxes, const std::string& positions,
                    const std::string& stacking) {
     if (ReplaceSaveFile(common, SaveFileBytes(positions, stacking))) return true;
-    msgBox.MsgBox(QStringLiteral("データ書き込みできません。"), vbInformation,
-                  QStringLiteral("データセーブ"));
+    boxes.Show(QStringLiteral("データ書き込みできません。"), BoxStyle::Information,
+               QStringLiteral("データセーブ"));
     return false;
 }
 
-bool SaveGame(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board) {
+bool SaveGame(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board) {
     const std::string positions = BuildPositionsLine(board);
     const std::string stacking = BuildStackingLine(common);
-    return WriteSaveFile(common, msgBox, positions, stacking);
+    return WriteSaveFile(common, boxes, positions, stacking);
 }
 
 // ------------------------------------------------------------------ reading
@@ -324,7 +324,7 @@ int32_t ReadWholeNumber(std::string_view text) {
         text.remove_suffix(1);
 
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto mismatch = [] { return RuntimeError(RuntimeError::TypeMismatch, "Type mismatch"); };
+    const auto mismatch = [] { return RuntimeError(RuntimeError::Kind::NotANumber); };
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (negative) ++i;
@@ -346,7 +346,7 @@ int32_t ReadWholeNumber(std::string_view text) {
     // floating point.
     while (whole.size() > 1 && whole.front() == '0')
         whole.remove_prefix(1);
-    if (whole.size() > 10) throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (whole.size() > 10) throw RuntimeError(RuntimeError::Kind::Overflow);
     long long value = 0;
     for (char c : whole)
         value = value * 10 + (c - '0');
@@ -359,8 +359,7 @@ int32_t ReadWholeNumber(std::string_view text) {
         if (aboveHalf || (exactHalf && value % 2 == 1)) ++value;
     }
     if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        throw RuntimeError(RuntimeError::Overflow, "Overflow");
+    if (value < INT32_MIN || value > INT32_MAX) throw RuntimeError(RuntimeError::Kind::Overflow);
     return static_cast<int32_t>(value);
 }
 

@@ -42,11 +42,11 @@ std::string SaveFileBytes(const std::string& positions, const std::string& stack
 // old one only once it is complete and on disk, so a failed save leaves the
 // previous file as it was. On failure shows "データ書き込みできません。" once
 // and returns false.
-bool WriteSaveFile(BasCommon& common, MsgBoxService& msgBox, const std::string& positions,
+bool WriteSaveFile(BasCommon& common, MessageBoxes& boxes, const std::string& positions,
                    const std::string& stacking);
 
 // Builds both lines from the board and the stacking table and writes them.
-bool SaveGame(BasCommon& common, MsgBoxService& msgBox, const CounterBoard& board);
+bool SaveGame(BasCommon& common, MessageBoxes& boxes, const CounterBoard& board);
 
 // ------------------------------------------------------------------ reading
 
@@ -91,6 +91,6 @@ class ItemReader {
 
 // A text as a signed 32-bit whole number: blanks around it are dropped, then
 // an optional "-", one or more digits, optionally "." and more digits. The
-// value is rounded half to even. Throws RuntimeError TypeMismatch for any
-// other text (empty and blanks only included), Overflow outside the range.
+// value is rounded half to even. Throws RuntimeError (not a number) for any
+// other text (empty and blanks only included), overflow outside the range.
 int32_t ReadWholeNumber(std::string_view text);

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QtEndian>
 
-#include "../bmp.h"
+#include "bmp.h"
 
 namespace {
 

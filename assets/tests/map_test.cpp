@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QRect>
 
-#include "../mapdigits.h"
+#include "mapdigits.h"
 
 namespace {
 

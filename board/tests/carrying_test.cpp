@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "carrying.h"
+#include "fakes.h"
 
 namespace {
 
-class FakeBoard : public CounterBoard {
-  public:
-    float left[kUnitCount + 1]{};
-    float top[kUnitCount + 1]{};
-    std::vector<std::string> log;
-
-    float UnitLeft(int n) const override { return left[n]; }
-    float UnitTop(int n) const override { return top[n]; }
-    void SetUnitLeft(int n, float v) override {
-        left[n] = v;
-        log.push_back("left " + std::to_string(n));
-    }
-    void SetUnitTop(int n, float v) override {
-        top[n] = v;
-        log.push_back("top " + std::to_string(n));
-    }
-    void UnitToFront(int n) override { log.push_back("front " + std::to_string(n)); }
-};
+using testsupport::FakeBoard;
 
 struct Fixture {
     BasCommon c;

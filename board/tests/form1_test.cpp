@@ -23,37 +23,20 @@
 #include <limits>
 #include <memory>
 
+#include "fakes.h"
 #include "form1.h"
 #include "savefile.h"
 
 namespace {
 
-constexpr int kTwips = vb::kTwipsPerPixel;
-
-// Answers every box the same way and keeps what was asked: title, style, text.
-class FakeMsgBox : public MsgBoxService {
-  public:
-    int answer = vbNo;
-    QStringList asked;
-    int MsgBox(const QString& prompt, int style, const QString& title) override {
-        asked << QStringLiteral("%1 [%2] %3").arg(title).arg(style).arg(prompt);
-        return answer;
-    }
-};
+constexpr int kTwips = toolkit::kTwipsPerPixel;
 
 const QString kClosingPrompt = QStringLiteral("DATA SAVE [3] データをセーブしますか？");
 const QString kSavePrompt =
     QStringLiteral("DATA SAVE [4] データをセーブします。\r\nよろしいですか？");
 
-// Hands out its values in turn, so that every die face is known.
-class FixedRandom : public DieRandom {
-  public:
-    QList<float> values{0.0f};
-    int seeds = 0;
-    int draws = 0;
-    void Randomize() override { ++seeds; }
-    float Rnd() override { return values[draws++ % values.size()]; }
-};
+using testsupport::FakeMessageBoxes;
+using testsupport::FixedRandom;
 
 // The mouse as the window system reports it, in the window's client pixels.
 class Pointer {
@@ -242,14 +225,15 @@ const QPoint kRestingPoint(1010, 700);
 
 struct Fixture {
     BasCommon common;
-    FakeMsgBox msgBox;
+    // Every box is answered No unless a test says otherwise.
+    FakeMessageBoxes boxes{{}, BoxAnswer::No};
     FixedRandom random;
     std::unique_ptr<Form1> form;
     std::unique_ptr<Pointer> pointer;
 
     Fixture() {
         common.InitStackOrder();
-        form = std::make_unique<Form1>(common, Services{msgBox, random});
+        form = std::make_unique<Form1>(common, Services{boxes, random});
         form->Show();
     }
     ~Fixture() {
@@ -506,7 +490,7 @@ void Form1Test::counters() {
     QFETCH(QString, label);
     QFETCH(QColor, colour);
 
-    vb::TextBox* unit = form().txtUnit[n];
+    toolkit::TextBox* unit = form().txtUnit[n];
     QCOMPARE(unit->Text(), label);
     QVERIFY(unit->Locked());
     QVERIFY(unit->isVisible());
@@ -630,7 +614,7 @@ void Form1Test::startUpState() {
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
     // No save file in the working folder: nothing is offered for loading.
-    QCOMPARE(f_->msgBox.asked, QStringList());
+    QCOMPARE(f_->boxes.Asked(), QStringList());
 
     // Seeded once; nothing rolls by itself while the timer ticks idle.
     QCOMPARE(f_->random.seeds, 1);
@@ -662,7 +646,7 @@ void Form1Test::lockedCountersTakeNoTyping() {
         before << form().txtUnit[n]->Text();
 
     for (int n = 1; n <= kUnitCount; ++n) {
-        vb::TextBox* unit = form().txtUnit[n];
+        toolkit::TextBox* unit = form().txtUnit[n];
         unit->setFocus();
         QCOMPARE(QApplication::focusWidget(), unit);
         QTest::keyClicks(kFocusWidget, QStringLiteral("Zx 9-"));
@@ -713,7 +697,7 @@ void Form1Test::focusedCloseButtonTakesKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QTest::keyClick(form().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(f_->msgBox.asked, QStringList{kClosingPrompt});
+    QCOMPARE(f_->boxes.Asked(), QStringList{kClosingPrompt});
     QVERIFY(!form().isVisible());
 }
 
@@ -755,7 +739,7 @@ void Form1Test::pressOnCounterPicksItUp() {
     QFETCH(int, heldY);
     QFETCH(int, stamp);
 
-    vb::TextBox* unit = form().txtUnit[n];
+    toolkit::TextBox* unit = form().txtUnit[n];
     const QList<QPointF> places = unitPlaces(form());
     const QPoint where = inWindow(unit, at);
     pointer().Move(where);
@@ -925,7 +909,7 @@ void Form1Test::movesCarryTheHeldCounter() {
                   Qt::KeyboardModifiers(modifiers));
     }
 
-    vb::TextBox* held = form().txtUnit[7];
+    toolkit::TextBox* held = form().txtUnit[7];
     QCOMPARE(double(held->Left()), left);
     QCOMPARE(double(held->Top()), top);
     QCOMPARE(held->pos(), QPoint(qRound(left / kTwips), qRound(top / kTwips)));
@@ -991,8 +975,8 @@ void Form1Test::buttonsKeepTheirPressesAndMoves() {
 namespace {
 // Logs which of a counter's press and double-click handlers run, in order,
 // and still runs them.
-void RecordHandlers(vb::TextBox* unit, QStringList& handlers) {
-    const vb::MouseHandler down = unit->MouseDown;
+void RecordHandlers(toolkit::TextBox* unit, QStringList& handlers) {
+    const toolkit::MouseHandler down = unit->MouseDown;
     unit->MouseDown = [&handlers, down](int b, int s, float x, float y) {
         handlers << "MouseDown";
         down(b, s, x, y);
@@ -1027,7 +1011,7 @@ void Form1Test::doubleClickRaisesWithoutSecondPress() {
     QFETCH(QPoint, moveBetween);
     QFETCH(int, stackTop);
 
-    vb::TextBox* unit = form().txtUnit[clicked];
+    toolkit::TextBox* unit = form().txtUnit[clicked];
     const QPoint where = inWindow(unit, QPoint(20, 20));
     // The pointer reaches the counter before anything is held.
     pointer().Move(where);
@@ -1099,7 +1083,7 @@ void Form1Test::quickPressAfterOneElsewherePicksUp() {
     QFETCH(QPoint, first);
     QFETCH(QPoint, second);
 
-    vb::TextBox* unit = form().txtUnit[5];
+    toolkit::TextBox* unit = form().txtUnit[5];
     unit->SetLeft(static_cast<float>(unitAt.x() * kTwips));
     unit->SetTop(static_cast<float>(unitAt.y() * kTwips));
     QStringList handlers;
@@ -1216,7 +1200,7 @@ void Form1Test::doubleClickTouchingTheFrame() {
     QFETCH(QStringList, handlers);
     QFETCH(int, held);
 
-    vb::TextBox* unit = form().txtUnit[5];
+    toolkit::TextBox* unit = form().txtUnit[5];
     QStringList ran;
     RecordHandlers(unit, ran);
     pointer().Move(inWindow(unit, first));
@@ -1247,7 +1231,7 @@ void Form1Test::carriedStepMovesTheCounterOnce() {
     QFETCH(QPoint, at);
 
     pickUp(7, QPoint(8, 15));
-    vb::TextBox* held = form().txtUnit[7];
+    toolkit::TextBox* held = form().txtUnit[7];
     struct MoveCounter : QObject {
         int moves = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -1268,7 +1252,7 @@ void Form1Test::carriedStepMovesTheCounterOnce() {
 // A place set in one step keeps the order of two assignments: a refused second
 // value throws and leaves the first one assigned, and the counter shows there.
 void Form1Test::refusedSecondCoordinateKeepsTheFirst() {
-    vb::TextBox* unit = form().txtUnit[7];
+    toolkit::TextBox* unit = form().txtUnit[7];
     const float nan = std::numeric_limits<float>::quiet_NaN();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, unit->SetPlace(150, nan, AssignOrder::LeftFirst));
     QCOMPARE(unit->Left(), 150.0f);
@@ -1299,7 +1283,7 @@ void Form1Test::dieRollsOnTicks() {
 
     form().Timer1->stop();
     f_->random.values = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 0.99f}; // faces 1 to 6 in turn
-    vb::CommandButton* die = form().comDice;
+    toolkit::CommandButton* die = form().comDice;
 
     form().Timer1_Timer();
     QCOMPARE(die->Caption(), QStringLiteral("6"));
@@ -1343,9 +1327,9 @@ void Form1Test::closeButtonAsksBeforeClosing_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("yes") << int(vbYes) << true << true;
-    QTest::newRow("no") << int(vbNo) << true << false;
-    QTest::newRow("cancel") << int(vbCancel) << false << false;
+    QTest::newRow("yes") << int(BoxAnswer::Yes) << true << true;
+    QTest::newRow("no") << int(BoxAnswer::No) << true << false;
+    QTest::newRow("cancel") << int(BoxAnswer::Cancel) << false << false;
 }
 
 // The close button goes through the closing request: it asks once; Cancel
@@ -1355,13 +1339,13 @@ void Form1Test::closeButtonAsksBeforeClosing() {
     QFETCH(bool, closes);
     QFETCH(bool, saves);
 
-    f_->msgBox.answer = answer;
+    f_->boxes.fallback = BoxAnswer(answer);
     pickUp(7, QPoint(8, 15));
     const QList<QPointF> places = unitPlaces(form());
     const QList<int> stampsBefore = stamps(common());
 
     pointer().Click(form().cmdExit->geometry().center());
-    QCOMPARE(f_->msgBox.asked, QStringList{kClosingPrompt});
+    QCOMPARE(f_->boxes.Asked(), QStringList{kClosingPrompt});
     QCOMPARE(form().isVisible(), !closes);
     QCOMPARE(QFileInfo(QString::fromLatin1(kSaveFileName)).size(), saves ? kSaveFileLength : 0);
     QCOMPARE(common().HeldUnit, 7);
@@ -1371,22 +1355,22 @@ void Form1Test::closeButtonAsksBeforeClosing() {
 
 void Form1Test::saveButtonAsksAndKeepsTheHeldCounter_data() {
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << int(vbYes);
-    QTest::newRow("no") << int(vbNo);
+    QTest::newRow("yes") << int(BoxAnswer::Yes);
+    QTest::newRow("no") << int(BoxAnswer::No);
 }
 
 // A save, or a declined one, leaves the window open and the counter held.
 void Form1Test::saveButtonAsksAndKeepsTheHeldCounter() {
     QFETCH(int, answer);
 
-    f_->msgBox.answer = answer;
+    f_->boxes.fallback = BoxAnswer(answer);
     pickUp(7, QPoint(8, 15));
     const QList<QPointF> places = unitPlaces(form());
 
     pointer().Click(form().cmdSave->geometry().center());
-    QCOMPARE(f_->msgBox.asked, QStringList{kSavePrompt});
+    QCOMPARE(f_->boxes.Asked(), QStringList{kSavePrompt});
     QCOMPARE(QFileInfo(QString::fromLatin1(kSaveFileName)).size(),
-             answer == vbYes ? kSaveFileLength : 0);
+             BoxAnswer(answer) == BoxAnswer::Yes ? kSaveFileLength : 0);
     QVERIFY(form().isVisible());
     QCOMPARE(common().HeldUnit, 7);
     QCOMPARE(common().HeldX, 105);

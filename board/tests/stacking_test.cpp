@@ -5,29 +5,13 @@
 #include <vector>
 
 #include "basCommon.h"
+#include "fakes.h"
 
 namespace {
 
-BasCommon Filled() {
-    BasCommon c;
-    c.InitStackOrder();
-    return c;
-}
-
-void Raise(BasCommon& c, int n) {
-    c.HeldUnit = n;
-    c.RaiseStackOrder();
-    c.HeldUnit = 0;
-}
-
-// Counters from the highest stamp down, as the save file lists them.
-std::vector<int> Ranking(const BasCommon& c) {
-    std::vector<int> order;
-    for (int k = c.StackTop; k >= 1; --k)
-        for (int n = 1; n <= kUnitCount; ++n)
-            if (c.StackStamp[n] == k) order.push_back(n);
-    return order;
-}
+using testsupport::Raise;
+using testsupport::Ranking;
+using testsupport::Started;
 
 } // namespace
 
@@ -45,7 +29,7 @@ TEST(StackOrder, InitGivesCounterNStampNAndTop19) {
 // A raise with nothing held, or of the counter on top, hands out nothing.
 TEST(StackOrder, RaiseWithoutNewStampChangesNothing) {
     for (int held : {0, 19}) {
-        BasCommon c = Filled();
+        BasCommon c = Started();
         const auto before = c.StackStamp;
         c.HeldUnit = held;
         c.RaiseStackOrder();
@@ -56,7 +40,7 @@ TEST(StackOrder, RaiseWithoutNewStampChangesNothing) {
 
 // Raising 7, 7 again, then 19: one stamp each for 7 and 19, and a gap at 7.
 TEST(StackOrder, RaisesRankMostRecentFirstAndLeaveGaps) {
-    BasCommon c = Filled();
+    BasCommon c = Started();
     Raise(c, 7);
     EXPECT_EQ(c.StackStamp[7], 20);
     EXPECT_EQ(c.StackTop, 20);
@@ -89,7 +73,7 @@ TEST(StackOrder, ReplayOfSavedLines) {
         {asc, 37, asc},   // counter 19 already on top keeps stamp 19
     };
     for (const Case& k : cases) {
-        BasCommon c = Filled();
+        BasCommon c = Started();
         for (auto it = k.line.rbegin(); it != k.line.rend(); ++it)
             Raise(c, *it);
         EXPECT_EQ(c.StackTop, k.top);
@@ -100,19 +84,19 @@ TEST(StackOrder, ReplayOfSavedLines) {
 // Both guards leave the table as it was.
 TEST(StackOrder, GuardsThrowAndChangeNothing) {
     for (int held : {-1, 20, 1000}) {
-        BasCommon c = Filled();
+        BasCommon c = Started();
         const auto before = c.StackStamp;
         c.HeldUnit = held;
         try {
             c.RaiseStackOrder();
             FAIL() << "no error for held " << held;
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.code(), RuntimeError::SubscriptOutOfRange);
+            EXPECT_EQ(e.kind(), RuntimeError::Kind::IndexOutOfRange);
         }
         EXPECT_EQ(c.StackStamp, before);
         EXPECT_EQ(c.StackTop, 19);
     }
-    BasCommon c = Filled();
+    BasCommon c = Started();
     c.StackTop = INT32_MAX;
     const auto before = c.StackStamp;
     c.HeldUnit = 3;
@@ -120,7 +104,7 @@ TEST(StackOrder, GuardsThrowAndChangeNothing) {
         c.RaiseStackOrder();
         FAIL() << "no overflow";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code(), RuntimeError::Overflow);
+        EXPECT_EQ(e.kind(), RuntimeError::Kind::Overflow);
     }
     EXPECT_EQ(c.StackStamp, before);
     EXPECT_EQ(c.StackTop, INT32_MAX);

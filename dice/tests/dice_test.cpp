@@ -2,30 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <vector>
 
 #include "dice.h"
+#include "fakes.h"
 
 namespace {
 
-// Hands out the given values in turn, then repeats the last one.
-class FixedRandom : public DieRandom {
-  public:
-    explicit FixedRandom(std::deque<float> values) : values_(std::move(values)) {}
-    void Randomize() override { ++seeded; }
-    float Rnd() override {
-        ++draws;
-        const float v = values_.front();
-        if (values_.size() > 1) values_.pop_front();
-        return v;
-    }
-    int draws = 0;
-    int seeded = 0;
-
-  private:
-    std::deque<float> values_;
-};
+using testsupport::FixedRandom;
 
 // The largest single-precision value below the exact boundary b.
 float Below(double b) {
@@ -35,7 +19,8 @@ float Below(double b) {
     return f;
 }
 
-// The same formula worked in single precision, as a careless port would.
+// The same formula worked in single precision: what the double-precision
+// arithmetic guards against.
 int SinglePrecisionFace(float r) {
     volatile float product = r * 6.0f;
     volatile float sum = product + 1.0f;
@@ -69,7 +54,7 @@ TEST(RollDie, BoundaryValues) {
 TEST(RollDie, GeneratorStaysBelowOne) {
     ClockRandom random(12345);
     for (int i = 0; i < 200000; ++i) {
-        const float r = random.Rnd();
+        const float r = random.NextDraw();
         ASSERT_GE(r, 0.0f);
         ASSERT_LT(r, 1.0f);
     }

@@ -25,10 +25,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fakes.h"
 #include "savefile.h"
-#include "support.h"
+#include "savefolder.h"
 
-using namespace savetest;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -217,13 +218,13 @@ std::string SaveMustFailAndKeepTheFolder(const FaultCase& c) {
     BasCommon common = Started();
     FakeBoard board;
     board.left[1] = 1234; // differs from the previous save
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     const bool saved = SaveGame(common, msg, board);
 
     if (auto e = c.disarm(); !e.empty()) return "disarming: " + e;
     std::string problems;
     if (saved) problems += "the save reported success; ";
-    if (msg.boxes != std::vector<FakeMsgBox::Box>{kWriteFailed})
+    if (msg.boxes != std::vector<FakeMessageBoxes::Box>{kWriteFailed})
         problems += "boxes shown: " + std::to_string(msg.boxes.size()) +
                     " instead of the write-failure message once; ";
     problems += Changes(before, Snapshot());

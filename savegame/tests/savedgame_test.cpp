@@ -8,11 +8,12 @@
 #include <optional>
 
 #include "carrying.h"
+#include "fakes.h"
 #include "savedgame.h"
 #include "savefile.h"
-#include "support.h"
+#include "savefolder.h"
 
-using namespace savetest;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 void PrintTo(LoadOutcome o, std::ostream* os) {
@@ -21,7 +22,7 @@ void PrintTo(LoadOutcome o, std::ostream* os) {
 
 namespace {
 
-using Box = FakeMsgBox::Box;
+using Box = FakeMessageBoxes::Box;
 
 // The start position's line with the fields of some counters replaced by
 // the given texts (Left, Top).
@@ -48,9 +49,9 @@ struct Place {
 class LoadFolder : public ::testing::Test {
   protected:
     // Runs the step with the file in place and the answer given.
-    LoadOutcome Load(const std::string& file, int answer = vbYes) {
+    LoadOutcome Load(const std::string& file, BoxAnswer answer = BoxAnswer::Yes) {
         WriteBytes(kSaveFileName, file);
-        msg = FakeMsgBox({answer});
+        msg = FakeMessageBoxes({answer});
         return SavedGameStep(common, msg, board);
     }
     void ExpectPlaces(const std::vector<Place>& moved, const std::string& name) {
@@ -66,7 +67,7 @@ class LoadFolder : public ::testing::Test {
     InTempFolder folder_;
     BasCommon common = Started();
     FakeBoard board;
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
 };
 
 const std::vector<Box> kAskedAndLoaded{kLoadQuestion};
@@ -82,29 +83,29 @@ TEST(SavedGameStep, AsksOnlyForASavedGameAndLoadsOnlyOnYes) {
     struct Case {
         const char* name;
         std::optional<std::string> file;
-        int answer;
+        BoxAnswer answer;
         LoadOutcome outcome;
         std::vector<Box> boxes;
     } cases[] = {
-        {"no file", std::nullopt, vbYes, LoadOutcome::Skipped, {}},
-        {"NO-DATA", "NO-DATA\r\n", vbYes, LoadOutcome::Skipped, {}},
-        {"empty file", "", vbYes, LoadOutcome::Skipped, {}},
-        {"No", StartPositionFile(), vbNo, LoadOutcome::Skipped, {kLoadQuestion}},
+        {"no file", std::nullopt, BoxAnswer::Yes, LoadOutcome::Skipped, {}},
+        {"NO-DATA", "NO-DATA\r\n", BoxAnswer::Yes, LoadOutcome::Skipped, {}},
+        {"empty file", "", BoxAnswer::Yes, LoadOutcome::Skipped, {}},
+        {"No", StartPositionFile(), BoxAnswer::No, LoadOutcome::Skipped, {kLoadQuestion}},
         {"any answer but Yes",
          StartPositionFile(),
-         vbCancel,
+         BoxAnswer::Cancel,
          LoadOutcome::Skipped,
          {kLoadQuestion}},
-        {"Yes", StartPositionFile(), vbYes, LoadOutcome::Loaded, kAskedAndLoaded},
-        {"Yes to a file that fails its tests", "ZLV010 00000017\r\n", vbYes, LoadOutcome::Failed,
-         kAskedAndFailed},
+        {"Yes", StartPositionFile(), BoxAnswer::Yes, LoadOutcome::Loaded, kAskedAndLoaded},
+        {"Yes to a file that fails its tests", "ZLV010 00000017\r\n", BoxAnswer::Yes,
+         LoadOutcome::Failed, kAskedAndFailed},
     };
     for (const auto& c : cases) {
         InTempFolder folder;
         if (c.file) WriteBytes(kSaveFileName, *c.file);
         BasCommon common = Started();
         FakeBoard board;
-        FakeMsgBox msg({c.answer});
+        FakeMessageBoxes msg({c.answer});
         EXPECT_EQ(SavedGameStep(common, msg, board), c.outcome) << c.name;
         EXPECT_EQ(msg.boxes, c.boxes) << c.name;
         if (c.outcome != LoadOutcome::Loaded) {
@@ -334,10 +335,10 @@ TEST_F(LoadFolder, SaveThenLoadRestoresPlacesAndOrder) {
         saved.RaiseStackOrder();
     }
     saved.HeldUnit = 0;
-    FakeMsgBox writer;
+    FakeMessageBoxes writer;
     ASSERT_TRUE(SaveGame(saved, writer, before));
 
-    msg = FakeMsgBox({vbYes});
+    msg = FakeMessageBoxes({BoxAnswer::Yes});
     ASSERT_EQ(SavedGameStep(common, msg, board), LoadOutcome::Loaded);
     for (int n = 1; n <= kUnitCount; ++n) {
         EXPECT_EQ(board.left[n], ReadWholeNumber(PositionField(before.left[n]))) << n;
@@ -363,13 +364,13 @@ class PromptFolder : public ::testing::Test {
 };
 
 TEST_F(PromptFolder, SaveButtonSavesOnYesOnly) {
-    for (int answer : {vbNo, vbCancel, vbOK}) {
-        FakeMsgBox msg({answer});
+    for (BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Cancel, BoxAnswer::Ok}) {
+        FakeMessageBoxes msg({answer});
         SaveButtonClick(common, msg, board);
-        EXPECT_EQ(msg.boxes, std::vector<Box>{kSaveQuestion}) << answer;
-        EXPECT_TRUE(Untouched()) << answer;
+        EXPECT_EQ(msg.boxes, std::vector<Box>{kSaveQuestion}) << int(answer);
+        EXPECT_TRUE(Untouched()) << int(answer);
     }
-    FakeMsgBox msg({vbYes});
+    FakeMessageBoxes msg({BoxAnswer::Yes});
     SaveButtonClick(common, msg, board);
     EXPECT_EQ(msg.boxes, std::vector<Box>{kSaveQuestion});
     EXPECT_TRUE(Saved());
@@ -377,18 +378,20 @@ TEST_F(PromptFolder, SaveButtonSavesOnYesOnly) {
 
 TEST_F(PromptFolder, ClosingPromptSavesOnYesAndCancelKeepsTheWindow) {
     struct Case {
-        int answer;
+        BoxAnswer answer;
         bool cancel;
         bool saves;
-    } cases[] = {
-        {vbYes, false, true}, {vbNo, false, false}, {vbCancel, true, false}, {vbOK, false, false}};
+    } cases[] = {{BoxAnswer::Yes, false, true},
+                 {BoxAnswer::No, false, false},
+                 {BoxAnswer::Cancel, true, false},
+                 {BoxAnswer::Ok, false, false}};
     for (const auto& c : cases) {
         WriteBytes(kSaveFileName, "previous");
-        FakeMsgBox msg({c.answer});
-        EXPECT_EQ(ClosingPrompt(common, msg, board), c.cancel) << c.answer;
-        EXPECT_EQ(msg.boxes, std::vector<Box>{kClosingQuestion}) << c.answer;
-        EXPECT_EQ(Saved(), c.saves) << c.answer;
-        EXPECT_EQ(Untouched(), !c.saves) << c.answer;
+        FakeMessageBoxes msg({c.answer});
+        EXPECT_EQ(ClosingPrompt(common, msg, board), c.cancel) << int(c.answer);
+        EXPECT_EQ(msg.boxes, std::vector<Box>{kClosingQuestion}) << int(c.answer);
+        EXPECT_EQ(Saved(), c.saves) << int(c.answer);
+        EXPECT_EQ(Untouched(), !c.saves) << int(c.answer);
     }
 }
 
@@ -398,11 +401,11 @@ TEST_F(PromptFolder, ClosingPromptSavesOnYesAndCancelKeepsTheWindow) {
 TEST_F(PromptFolder, AFailedSaveKeepsTheWindowOpen) {
     fs::remove(kSaveFileName);
     fs::create_directory(kSaveFileName);
-    FakeMsgBox closing({vbYes});
+    FakeMessageBoxes closing({BoxAnswer::Yes});
     EXPECT_TRUE(ClosingPrompt(common, closing, board));
     EXPECT_EQ(closing.boxes, (std::vector<Box>{kClosingQuestion, kWriteFailed}));
 
-    FakeMsgBox button({vbYes});
+    FakeMessageBoxes button({BoxAnswer::Yes});
     SaveButtonClick(common, button, board);
     EXPECT_EQ(button.boxes, (std::vector<Box>{kSaveQuestion, kWriteFailed}));
     EXPECT_TRUE(fs::is_directory(kSaveFileName));
@@ -414,7 +417,7 @@ TEST_F(PromptFolder, SavingWhileCarryingKeepsTheCounterHeld) {
     PressOnUnit(common, board, 7, 100, 200);
     board.left[7] = 4321;
     board.top[7] = 1234;
-    FakeMsgBox msg({vbYes});
+    FakeMessageBoxes msg({BoxAnswer::Yes});
     SaveButtonClick(common, msg, board);
     const std::string bytes = ReadBytes(kSaveFileName);
     ASSERT_EQ(bytes.size(), 305u);
@@ -447,19 +450,19 @@ TEST(SplitAtSlash, KeepsEmptyPieces) {
 TEST(TakePositionsApart, ReportsMissingFieldsAndBadNumbers) {
     struct Case {
         std::string line;
-        RuntimeError::Code code;
+        RuntimeError::Kind kind;
     } cases[] = {
-        {"", RuntimeError::SubscriptOutOfRange},
-        {PositionsWith({}, 18).substr(0, 215), RuntimeError::SubscriptOutOfRange},
-        {PositionsWith({{1, {"x", "0"}}}), RuntimeError::TypeMismatch},
-        {PositionsWith({{19, {"0", "-2147483649"}}}), RuntimeError::Overflow},
+        {"", RuntimeError::Kind::IndexOutOfRange},
+        {PositionsWith({}, 18).substr(0, 215), RuntimeError::Kind::IndexOutOfRange},
+        {PositionsWith({{1, {"x", "0"}}}), RuntimeError::Kind::NotANumber},
+        {PositionsWith({{19, {"0", "-2147483649"}}}), RuntimeError::Kind::Overflow},
     };
     for (const auto& c : cases) {
         try {
             TakePositionsApart(c.line);
             ADD_FAILURE() << c.line;
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.code(), c.code) << c.line;
+            EXPECT_EQ(e.kind(), c.kind) << c.line;
         }
     }
     const SavedPositions p = TakePositionsApart(PositionsWith({{1, {"", ""}}}) + "x/y/z");

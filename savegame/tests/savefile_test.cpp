@@ -11,10 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fakes.h"
 #include "savefile.h"
-#include "support.h"
+#include "savefolder.h"
 
-using namespace savetest;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,7 +119,7 @@ class SaveFolder : public ::testing::Test {
 TEST_F(SaveFolder, StartPositionSavesTheExactFile) {
     BasCommon common = Started();
     FakeBoard board;
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     ASSERT_TRUE(SaveGame(common, msg, board));
     const std::string bytes = ReadBytes(kSaveFileName);
     EXPECT_EQ(bytes, StartPositionFile());
@@ -137,7 +138,7 @@ TEST_F(SaveFolder, ExtremePositionsKeepTheFileAt305Bytes) {
         board.left[n] = values[n % 8];
         board.top[n] = values[(n + 3) % 8];
     }
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     ASSERT_TRUE(SaveGame(common, msg, board));
     const std::string bytes = ReadBytes(kSaveFileName);
     EXPECT_EQ(bytes.size(), 305u);
@@ -152,7 +153,7 @@ TEST_F(SaveFolder, ExtremePositionsKeepTheFileAt305Bytes) {
 TEST_F(SaveFolder, SecondSaveReplacesTheFirstKeepingItsMode) {
     BasCommon common = Started();
     FakeBoard board;
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     ASSERT_TRUE(SaveGame(common, msg, board));
     ASSERT_EQ(::chmod(kSaveFileName, 0640), 0);
     board.left[1] = 12;
@@ -177,7 +178,7 @@ TEST_F(SaveFolder, SavingThroughALinkUpdatesItsTarget) {
     fs::create_symlink("elsewhere/game.dat", kSaveFileName);
     BasCommon common = Started();
     FakeBoard board;
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     ASSERT_TRUE(SaveGame(common, msg, board));
     EXPECT_TRUE(fs::is_symlink(kSaveFileName));
     EXPECT_EQ(ReadBytes("elsewhere/game.dat"), StartPositionFile());
@@ -189,7 +190,7 @@ TEST_F(SaveFolder, NoPathLeavesAFileOpen) {
     const int before = OpenFdCount();
     BasCommon common = Started();
     FakeBoard board;
-    FakeMsgBox msg;
+    FakeMessageBoxes msg;
     std::string p, s;
     HasSaveData(common);          // no file
     ReadSaveFile(common, p, s);   // no file
@@ -324,32 +325,32 @@ TEST(ReadWholeNumber, ReadsSignDigitsAndFractionRoundingHalfToEven) {
 TEST(ReadWholeNumber, RefusesOtherTextsAndValuesOutOfRange) {
     struct Case {
         std::string text;
-        RuntimeError::Code code;
+        RuntimeError::Kind kind;
     } cases[] = {
-        {"", RuntimeError::TypeMismatch},
-        {"     ", RuntimeError::TypeMismatch},
-        {"-", RuntimeError::TypeMismatch},
-        {".5", RuntimeError::TypeMismatch},
-        {"+5", RuntimeError::TypeMismatch},
-        {"1e3", RuntimeError::TypeMismatch},
-        {"12a", RuntimeError::TypeMismatch},
-        {"1 2", RuntimeError::TypeMismatch},
-        {"--1", RuntimeError::TypeMismatch},
-        {"1.2.3", RuntimeError::TypeMismatch},
-        {"\t1", RuntimeError::TypeMismatch},
-        {std::string("1\0", 2), RuntimeError::TypeMismatch},
-        {"2147483648", RuntimeError::Overflow},
-        {"-2147483649", RuntimeError::Overflow},
-        {"2147483647.5", RuntimeError::Overflow},
-        {"-2147483648.51", RuntimeError::Overflow},
-        {"99999999999999999999999999", RuntimeError::Overflow},
+        {"", RuntimeError::Kind::NotANumber},
+        {"     ", RuntimeError::Kind::NotANumber},
+        {"-", RuntimeError::Kind::NotANumber},
+        {".5", RuntimeError::Kind::NotANumber},
+        {"+5", RuntimeError::Kind::NotANumber},
+        {"1e3", RuntimeError::Kind::NotANumber},
+        {"12a", RuntimeError::Kind::NotANumber},
+        {"1 2", RuntimeError::Kind::NotANumber},
+        {"--1", RuntimeError::Kind::NotANumber},
+        {"1.2.3", RuntimeError::Kind::NotANumber},
+        {"\t1", RuntimeError::Kind::NotANumber},
+        {std::string("1\0", 2), RuntimeError::Kind::NotANumber},
+        {"2147483648", RuntimeError::Kind::Overflow},
+        {"-2147483649", RuntimeError::Kind::Overflow},
+        {"2147483647.5", RuntimeError::Kind::Overflow},
+        {"-2147483648.51", RuntimeError::Kind::Overflow},
+        {"99999999999999999999999999", RuntimeError::Kind::Overflow},
     };
     for (const auto& c : cases) {
         try {
             ReadWholeNumber(c.text);
             ADD_FAILURE() << '"' << c.text << "\" read as a number";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.code(), c.code) << '"' << c.text << '"';
+            EXPECT_EQ(e.kind(), c.kind) << '"' << c.text << '"';
         }
     }
 }

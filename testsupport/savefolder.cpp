@@ -1,4 +1,4 @@
-#include "support.h"
+#include "savefolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,56 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace savetest {
-
-const std::array<std::array<float, 2>, kUnitCount + 1> kStartPlaces = {{
-    {0, 0},        {9000, 8280}, {9720, 8280},  {10440, 8280}, {11160, 8280},
-    {9000, 9000},  {9720, 9000}, {10440, 9000}, {11160, 9000}, {11880, 9000},
-    {12600, 9000}, {3360, 5880}, {4080, 5880},  {3360, 5160},  {4080, 5160},
-    {3360, 4440},  {4080, 4440}, {11880, 8280}, {12600, 8280}, {13920, 1640},
-}};
-
-FakeBoard::FakeBoard() {
-    for (int n = 1; n <= kUnitCount; ++n) {
-        left[n] = kStartPlaces[n][0];
-        top[n] = kStartPlaces[n][1];
-    }
-}
-
-void FakeBoard::SetUnitLeft(int n, float v) {
-    if (refuses && refuses(v))
-        throw RuntimeError(RuntimeError::InvalidPropertyValue, "Invalid property value");
-    left[n] = v;
-}
-
-void FakeBoard::SetUnitTop(int n, float v) {
-    if (refuses && refuses(v))
-        throw RuntimeError(RuntimeError::InvalidPropertyValue, "Invalid property value");
-    top[n] = v;
-}
-
-std::vector<int> FakeBoard::FrontToBack() const {
-    std::vector<int> order;
-    for (auto it = front.rbegin(); it != front.rend(); ++it)
-        if (std::find(order.begin(), order.end(), *it) == order.end()) order.push_back(*it);
-    for (int n = kUnitCount; n >= 1; --n)
-        if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
-    return order;
-}
-
-BasCommon Started() {
-    BasCommon c;
-    c.InitStackOrder();
-    return c;
-}
-
-std::vector<int> Ranking(const BasCommon& c) {
-    std::vector<int> order;
-    for (int k = c.StackTop; k >= 1; --k)
-        for (int n = 1; n <= kUnitCount; ++n)
-            if (c.StackStamp[n] == k) order.push_back(n);
-    return order;
-}
+namespace testsupport {
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -141,4 +92,4 @@ std::string FileWith(const std::string& positions, const std::string& stacking,
     return magic + number + "\r\n" + positions + "\r\n" + stacking + "\r\n" + rest;
 }
 
-} // namespace savetest
+} // namespace testsupport

@@ -1,1 +1,0 @@
-// The embedded pictures are added to this library as resources.
