@@ -93,10 +93,11 @@ void Form1::Form_Initialize() {
 
 void Form1::BuildControls() {
     setWindowTitle(QStringLiteral("Zelvane ver1.1.4"));
-    // Each face is chosen once, from the families the system has, with the
-    // faces Debian offers where the Windows ones are missing: a font that
-    // names a missing family makes Qt search the whole font database and
-    // list substitutes for it again at every new size and weight.
+    // Each face is chosen once, from the families the system has: the
+    // window's own faces first, then free faces of the same build (IPA,
+    // Liberation) where those are missing. A font that names a missing
+    // family makes Qt search the whole font database and list substitutes
+    // for it again at every new size and weight.
     const QStringList installed = QFontDatabase::families();
     const QStringList gothic =
         InstalledFamily({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
