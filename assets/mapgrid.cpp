@@ -43,10 +43,6 @@ int RowsIn(int col) {
     return col % 2 == 1 ? 11 : 10;
 }
 
-bool OnMap(Cell cell) {
-    return cell.col >= 1 && cell.col <= kColumns && cell.row >= 1 && cell.row <= RowsIn(cell.col);
-}
-
 Cell ParseCell(const char* id) {
     if (std::strlen(id) != 4 || !IsDigit(id[0]) || !IsDigit(id[1]) || !IsDigit(id[2]) ||
         !IsDigit(id[3]))

@@ -24,7 +24,6 @@ struct Cell {
 
 // Rows in a column: odd columns hold 11 cells, even ones 10.
 int RowsIn(int col);
-bool OnMap(Cell cell);
 
 // "0203" -> column 2, row 3. Cells just off the grid (column 00 or 09, row 00
 // or one past the last) are accepted so that corners on the map's edge can be

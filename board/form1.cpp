@@ -93,6 +93,8 @@ void Form1::Form_Initialize() {
 
 void Form1::BuildControls() {
     setWindowTitle(QStringLiteral("Zelvane ver1.1.4"));
+    // Every control is named as the handlers name it, so it can be found.
+    setObjectName(QStringLiteral("Form1"));
     // Each face is chosen once, from the families the system has: the
     // window's own faces first, then free faces of the same build (IPA,
     // Liberation) where those are missing. A font that names a missing
@@ -103,9 +105,9 @@ void Form1::BuildControls() {
         InstalledFamily({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                          QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
                         installed);
-    const QStringList arial =
+    const QStringList dieFace =
         InstalledFamily({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, installed);
-    const QStringList century =
+    const QStringList windowFace =
         InstalledFamily({QStringLiteral("Century"), QStringLiteral("Liberation Serif")}, installed);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -116,25 +118,30 @@ void Form1::BuildControls() {
     // the bottom up, so that each new control lies above the ones
     // before it: cmdExit lowest, counter 19 on top.
     cmdExit = new toolkit::CommandButton(this, false);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->Place(13920, 240, 975, 975);
     cmdExit->setFont(FontOf(gothic, 16, true));
     cmdExit->SetCaption(QStringLiteral("閉じる"));
 
     Picture1 = new toolkit::PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->Place(9000, 1440, 5970, 3675);
     Picture1->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/turnrecord.bmp")));
 
     comDice = new toolkit::CommandButton(this, true);
+    comDice->setObjectName(QStringLiteral("comDice"));
     comDice->Place(9120, 240, 975, 975);
-    comDice->setFont(FontOf(arial, 32, true));
+    comDice->setFont(FontOf(dieFace, 32, true));
     comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
     Picture2 = new toolkit::PictureBox(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->Place(9000, 5400, 3260, 2450);
     Picture2->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/terrain.bmp")));
 
     Text2 = new toolkit::MemoBox(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
     Text2->Place(12480, 5400, 2490, 2415);
     Text2->setFont(FontOf(gothic, 12, false));
     Text2->setText(QStringLiteral("memo"));
@@ -142,11 +149,13 @@ void Form1::BuildControls() {
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
             cmdSave = new toolkit::CommandButton(this, false);
+            cmdSave->setObjectName(QStringLiteral("cmdSave"));
             cmdSave->Place(10440, 240, 975, 975);
             cmdSave->setFont(FontOf(gothic, 16, true));
             cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
         auto* unit = new toolkit::TextBox(this);
+        unit->setObjectName(QStringLiteral("txtUnit%1").arg(n));
         unit->Place(kUnits[n].left, kUnits[n].top, kUnitSize, kUnitSize);
         unit->SetText(QString::fromLatin1(kUnits[n].label));
         unit->SetBackColor(kUnits[n].pink ? kPink : kGrey);
@@ -194,7 +203,7 @@ void Form1::BuildControls() {
     // The window's own font last: it draws no text, and every control that
     // does has a font of its own, so this face is never loaded. Set first,
     // the memo box would load it to lay out its empty text while being made.
-    setFont(FontOf(century, 19, false));
+    setFont(FontOf(windowFace, 19, false));
 }
 
 void Form1::Show() {

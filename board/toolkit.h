@@ -201,7 +201,6 @@ class PictureBox : public Control<QWidget> {
   public:
     explicit PictureBox(QWidget* parent);
     void SetPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return picture_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages,
-# and only what is missing. Safe to run again.
+# Installs what building, running, testing and the benchmarks need, from
+# Debian's packages, and only what is missing; with --fuzz, also clang and its
+# fuzzing runtime. Safe to run again.
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6gui6 libqt6widgets6 libqt6test6 libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the build: Qt 6 Widgets and its CMake files, which look for OpenGL
+  g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the faces the window and the drawn charts use
   fonts-ipafont-gothic fonts-liberation2
-  xvfb xdotool x11-utils imagemagick
-  e2fsprogs util-linux
+  # logic tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # journeys: an X server, the pointer, screenshots, one X server start at a time
+  xvfb xdotool imagemagick util-linux
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

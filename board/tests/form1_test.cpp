@@ -100,40 +100,26 @@ void pressOn(QWidget* w, QPoint at, Qt::MouseButton b = Qt::LeftButton,
     sendMouse(w, QEvent::MouseButtonRelease, QPoint(-1, -1), b, Qt::NoButton, mods);
 }
 
-struct Control {
-    QWidget* widget = nullptr;
-    float left = 0;
-    float top = 0;
-};
-
 // A control by the name the handlers use; "Form1" is the window background.
-Control controlOf(Form1& form, const QString& name) {
-    const auto of = [](auto* c) { return Control{c, c->Left(), c->Top()}; };
-    if (name == u"Form1") return {&form, 0, 0};
-    if (name.startsWith(u"txtUnit")) return of(form.txtUnit[name.mid(7).toInt()]);
-    if (name == u"comDice") return of(form.comDice);
-    if (name == u"cmdSave") return of(form.cmdSave);
-    if (name == u"cmdExit") return of(form.cmdExit);
-    if (name == u"Picture1") return of(form.Picture1);
-    if (name == u"Picture2") return of(form.Picture2);
-    if (name == u"Text2") return of(form.Text2);
-    qFatal("no control %s", qPrintable(name));
+QWidget* controlOf(Form1& form, const QString& name) {
+    QWidget* w = name == form.objectName() ? &form : form.findChild<QWidget*>(name);
+    if (!w) qFatal("no control %s", qPrintable(name));
+    return w;
 }
 
-QString nameOf(Form1& form, const QObject* w) {
-    for (int n = 1; n <= kUnitCount; ++n)
-        if (w == form.txtUnit[n]) return QStringLiteral("txtUnit%1").arg(n);
-    const std::pair<const QObject*, const char*> others[] = {{form.comDice, "comDice"},
-                                                             {form.cmdSave, "cmdSave"},
-                                                             {form.cmdExit, "cmdExit"},
-                                                             {form.Picture1, "Picture1"},
-                                                             {form.Picture2, "Picture2"},
-                                                             {form.Text2, "Text2"},
-                                                             {&form, "Form1"}};
-    for (const auto& [o, name] : others)
-        if (w == o) return QString::fromLatin1(name);
-    return w ? QStringLiteral("other %1").arg(w->metaObject()->className())
-             : QStringLiteral("none");
+QString nameOf(Form1&, const QObject* w) {
+    if (!w) return QStringLiteral("none");
+    return w->objectName().isEmpty() ? QStringLiteral("other %1").arg(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// Left and Top in twips, as the handlers read them.
+QPointF twipsOf(QWidget* w) {
+    if (auto* c = dynamic_cast<toolkit::TextBox*>(w)) return {c->Left(), c->Top()};
+    if (auto* c = dynamic_cast<toolkit::CommandButton*>(w)) return {c->Left(), c->Top()};
+    if (auto* c = dynamic_cast<toolkit::PictureBox*>(w)) return {c->Left(), c->Top()};
+    if (auto* c = dynamic_cast<toolkit::MemoBox*>(w)) return {c->Left(), c->Top()};
+    qFatal("%s is no control", qPrintable(w->objectName()));
 }
 
 // The window's child widgets as Qt stacks them, lowest first.
@@ -398,11 +384,10 @@ void Form1Test::layout() {
     QFETCH(double, left);
     QFETCH(double, top);
 
-    const Control c = controlOf(form(), name);
-    QCOMPARE(c.widget->geometry(), pixels);
-    QCOMPARE(double(c.left), left);
-    QCOMPARE(double(c.top), top);
-    QVERIFY(c.widget->isVisible());
+    QWidget* c = controlOf(form(), name);
+    QCOMPARE(c->geometry(), pixels);
+    QCOMPARE(twipsOf(c), QPointF(left, top));
+    QVERIFY(c->isVisible());
     QVERIFY(QRect(0, 0, 1016, 734).contains(pixels));
 }
 
@@ -552,7 +537,7 @@ void Form1Test::fonts() {
     QFETCH(QString, glyphs);
     QFETCH(QStringList, families);
 
-    const QFont font = controlOf(form(), name).widget->font();
+    const QFont font = controlOf(form(), name)->font();
     const QFontInfo info(font);
     // The font names just the face it gets: a missing family named first
     // would send Qt searching the font database at every size and weight.
@@ -817,7 +802,7 @@ void Form1Test::pressElsewhereNeitherDropsNorPicksUp() {
     const QList<QPointF> places = unitPlaces(form());
     const QStringList order = bottomToTop(form());
 
-    QWidget* w = controlOf(form(), target).widget;
+    QWidget* w = controlOf(form(), target);
     // On the map, a point clear of every control.
     const QPoint at = target == u"Form1" ? QPoint(300, 200) : QPoint(10, 10);
     pressOn(w, at, Qt::MouseButton(button), Qt::ShiftModifier);
@@ -898,7 +883,7 @@ void Form1Test::movesCarryTheHeldCounter() {
     QCOMPARE(common().HeldY, 210);
     QList<QPointF> expected = unitPlaces(form());
 
-    QWidget* w = controlOf(form(), over).widget;
+    QWidget* w = controlOf(form(), over);
     if (Route(route) == Route::Window) {
         const QPoint where = inWindow(w, at);
         QWidget* under = form().childAt(where);
@@ -924,7 +909,7 @@ void Form1Test::movesWithNothingHeldMoveNothing() {
     const QList<QPointF> places = unitPlaces(form());
     for (const char* name : {"Form1", "Picture1", "Picture2", "Text2", "txtUnit5", "txtUnit19",
                              "comDice", "cmdSave", "cmdExit"}) {
-        QWidget* w = controlOf(form(), QString::fromLatin1(name)).widget;
+        QWidget* w = controlOf(form(), QString::fromLatin1(name));
         const QPoint at = w == &form() ? QPoint(300, 200) : QPoint(12, 12);
         pointer().Move(inWindow(w, at));
         sendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
@@ -955,7 +940,7 @@ void Form1Test::buttonsKeepTheirPressesAndMoves() {
 
     pickUp(7, QPoint(8, 15));
     const QList<QPointF> places = unitPlaces(form());
-    QWidget* w = controlOf(form(), button).widget;
+    QWidget* w = controlOf(form(), button);
     const QPoint centre = w->geometry().center();
 
     pointer().Move(centre);
@@ -1241,7 +1226,7 @@ void Form1Test::carriedStepMovesTheCounterOnce() {
     } counter;
     held->installEventFilter(&counter);
     const QPointF before(held->Left(), held->Top());
-    pointer().Move(inWindow(controlOf(form(), over).widget, at));
+    pointer().Move(inWindow(controlOf(form(), over), at));
     held->removeEventFilter(&counter);
 
     QVERIFY(held->Left() != before.x() && held->Top() != before.y());
