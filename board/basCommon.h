@@ -36,7 +36,7 @@ struct BasCommon {
     int32_t HeldUnit = 0;
     int32_t HeldX = 0;
     int32_t HeldY = 0;
-    // Number of the save file while one of the file procedures has it open.
+    // The save file's descriptor while a file procedure has it open, else 0.
     int32_t FileNo = 0;
     // Die countdown: -1 idle, 10..1 rolling, 0 settles on the next tick.
     int32_t DiceSpin = 0;
@@ -55,6 +55,6 @@ struct BasCommon {
 // Callers pass at least two characters.
 QString CutLineEnd(const QString& text);
 
-// Adds two 32-bit integers the way the program's guarded arithmetic does:
-// leaving the range throws RuntimeError::Kind::Overflow.
+// Adds two 32-bit integers; a sum outside the range throws
+// RuntimeError::Kind::Overflow instead of wrapping round.
 int32_t CheckedAdd(int32_t a, int32_t b);

@@ -21,7 +21,8 @@ struct UnitDesign {
     float left, top;
 };
 
-// The counters as the window stores them; each label still ends with a line end.
+// Each counter's label, colour and start place. The labels end with a line
+// end, which Form_Load cuts off.
 constexpr UnitDesign kUnits[kUnitCount + 1] = {
     {"", false, 0, 0},
     {"Pz\r\n5-5\r\n", false, 9000, 8280},
@@ -185,7 +186,8 @@ void Form1::BuildControls() {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
-    // Tab order: cmdExit, Picture1, comDice, Picture2, Text2, counters, cmdSave.
+    // The charts take the focus from Tab only, not from a click. Tab visits
+    // the controls in this order, the save button after every counter.
     Picture1->setFocusPolicy(Qt::TabFocus);
     Picture2->setFocusPolicy(Qt::TabFocus);
     QList<QWidget*> tabs{cmdExit, Picture1, comDice, Picture2, Text2};
@@ -217,7 +219,7 @@ void Form1::Show() {
 }
 
 void Form1::Form_Load() {
-    // Seeding step.
+    // A fresh sequence of rolls at every start.
     services_.random.SeedFromClock();
 
     // The arrow over the window and every control, text boxes included.
@@ -229,7 +231,8 @@ void Form1::Form_Load() {
         txtUnit[n]->SetLocked(true);
     }
 
-    // Charts and memo box beneath every other control.
+    // Charts and memo box beneath every other control, so that a carried
+    // counter passes over them.
     Picture1->ZOrder(1);
     Picture2->ZOrder(1);
     Text2->ZOrder(1);

@@ -71,7 +71,7 @@ class Form1 : public QWidget, public CounterBoard {
     }
     void UnitToFront(int n) override { txtUnit[n]->ZOrder(0); }
 
-    // The window's one picture and its client size at the stored design.
+    // The window's client size as it first shows (1016 x 734 pixels).
     static constexpr int kClientWidthTwips = 15240;
     static constexpr int kClientHeightTwips = 11010;
 

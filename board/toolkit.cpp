@@ -82,8 +82,8 @@ void TextBox::PaintFace() {
     p.fillRect(rect(), back_);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    // An edit control keeps a small margin inside its frame; a line end
-    // (CR LF) starts a new line.
+    // The text keeps a small margin clear of the frame; a line end (CR LF)
+    // starts a new line.
     QString shown = text_;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QRect inside = rect().adjusted(3, 1, -3, -1);

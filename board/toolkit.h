@@ -78,7 +78,7 @@ template <class Widget> class Control : public Widget {
         second = secondValue;
         MoveToPlace();
     }
-    // Place and size at design time, in twips.
+    // Place and size as the window is built, in twips.
     void Place(float left, float top, float width, float height) {
         left_ = left;
         top_ = top;
@@ -209,7 +209,8 @@ class PictureBox : public Control<QWidget> {
     QPixmap picture_;
 };
 
-// A command button. In graphical style its face is flat in its BackColor.
+// A command button. A graphical one (the die) paints its face flat in its
+// BackColor, where the style might paint a gradient.
 class CommandButton : public Control<QPushButton> {
   public:
     CommandButton(QWidget* parent, bool graphical);

@@ -11,7 +11,7 @@
 class DieRandom {
   public:
     virtual ~DieRandom() = default;
-    // Seeds the generator from the clock.
+    // Reseeds from the current time, so that no two starts roll alike.
     virtual void SeedFromClock() = 0;
     virtual float NextDraw() = 0;
 };
@@ -28,10 +28,12 @@ class ClockRandom : public DieRandom {
     std::mt19937 gen_;
 };
 
-// A face from 1 to 6: the floor of r * 6 + 1, computed in double precision.
+// A face from 1 to 6: the floor of r * 6 + 1, computed in double precision;
+// in single precision some draws just below a boundary would round up into
+// the next face.
 int32_t RollDie(DieRandom& random);
 
-// Die button colours.
+// The die button's face colour: grey while it rolls, pale yellow once settled.
 struct DieColour {
     int r, g, b;
     bool operator==(const DieColour&) const = default;

@@ -1,7 +1,7 @@
 // Test doubles for the seams between the logic and the world: message boxes,
 // the window's counters and the die's generator, and the stacking table as
-// start-up leaves it. Every test, the fuzz target and the benchmarks use
-// these; none needs a display.
+// start-up leaves it. The logic and window tests, the fuzz target and the
+// carry benchmark use these; none needs a display.
 #pragma once
 
 #include <array>

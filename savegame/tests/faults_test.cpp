@@ -1,5 +1,5 @@
 // A save that fails on a real file system: full, read-only, immutable, a
-// folder in the file's place, a file-size limit, no file number left. Each
+// folder in the file's place, a file-size limit, no file descriptor left. Each
 // must show the write-failure message once, report false, and leave the
 // folder exactly as it was: the previous save byte for byte, no stray file.
 //
