@@ -29,7 +29,6 @@
 #include "fakes.h"
 #include "savedgame.h"
 #include "savefile.h"
-#include "savefolder.h"
 
 namespace {
 
