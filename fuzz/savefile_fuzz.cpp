@@ -22,13 +22,13 @@
 #include <string_view>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "fakes.h"
 #include "savedgame.h"
 #include "savefile.h"
+#include "savefolder.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ FakeMessageBoxes Answering(std::deque<BoxAnswer> answers = {}) {
 }
 
 using testsupport::FakeBoard;
+using testsupport::Listing;
 using testsupport::Ranking;
 using testsupport::Started;
 
@@ -56,18 +57,6 @@ void Expect(bool condition, const char* what) {
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
-}
-
-// Names in the working folder other than "." and "..".
-std::vector<std::string> Listing() {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(".")) {
-        while (const dirent* e = ::readdir(dir))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.emplace_back(e->d_name);
-        ::closedir(dir);
-    }
-    return names;
 }
 
 bool SaveFileExists() {
