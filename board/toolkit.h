@@ -49,33 +49,32 @@ template <class Widget> class Control : public Widget {
 
     float Left() const { return left_; }
     float Top() const { return top_; }
-    // Throws RuntimeError for a position the window cannot show.
+    // Throws RuntimeError for a position the window cannot show, and then
+    // leaves the control where it was.
     void SetLeft(float left) {
-        Check(left);
-        left_ = left;
+        Assign(left_, left);
         MoveToPlace();
     }
     void SetTop(float top) {
-        Check(top);
-        top_ = top;
+        Assign(top_, top);
         MoveToPlace();
     }
     // Both coordinates in the given order with one move, so a carried
     // counter is moved and exposed once per step. A refused second value
     // leaves the first one assigned, as two separate assignments would.
     void SetPlace(float left, float top, AssignOrder order) {
-        const bool topFirst = order == AssignOrder::TopFirst;
-        float& first = topFirst ? top_ : left_;
-        float& second = topFirst ? left_ : top_;
-        const float firstValue = topFirst ? top : left;
-        const float secondValue = topFirst ? left : top;
-        Check(firstValue);
-        first = firstValue;
-        if (!Fits(secondValue)) {
+        try {
+            if (order == AssignOrder::TopFirst) {
+                Assign(top_, top);
+                Assign(left_, left);
+            } else {
+                Assign(left_, left);
+                Assign(top_, top);
+            }
+        } catch (const RuntimeError&) {
             MoveToPlace();
-            Check(secondValue);
+            throw;
         }
-        second = secondValue;
         MoveToPlace();
     }
     // Place and size as the window is built, in twips.
@@ -137,9 +136,10 @@ template <class Widget> class Control : public Widget {
   private:
     // Far beyond any place the pointer can reach, and beyond what a widget
     // coordinate can hold.
-    static bool Fits(float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e9f; }
-    static void Check(float v) {
-        if (!Fits(v)) throw RuntimeError(RuntimeError::Kind::RefusedPosition);
+    static void Assign(float& field, float v) {
+        if (!std::isfinite(v) || std::fabs(v) > 1.0e9f)
+            throw RuntimeError(RuntimeError::Kind::RefusedPosition);
+        field = v;
     }
     void MoveToPlace() { this->move(TwipsToPixels(left_), TwipsToPixels(top_)); }
 

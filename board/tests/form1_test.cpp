@@ -107,7 +107,7 @@ QWidget* controlOf(Form1& form, const QString& name) {
     return w;
 }
 
-QString nameOf(Form1&, const QObject* w) {
+QString nameOf(const QObject* w) {
     if (!w) return QStringLiteral("none");
     return w->objectName().isEmpty() ? QStringLiteral("other %1").arg(w->metaObject()->className())
                                      : w->objectName();
@@ -126,7 +126,7 @@ QPointF twipsOf(QWidget* w) {
 QStringList bottomToTop(Form1& form) {
     QStringList names;
     for (const QObject* o : form.children())
-        if (o->isWidgetType()) names << nameOf(form, o);
+        if (o->isWidgetType()) names << nameOf(o);
     return names;
 }
 
@@ -620,7 +620,7 @@ void Form1Test::frontToBackOrder() {
     QCOMPARE(bottomToTop(form()), expected);
 
     // What the user sees where "Turn" starts on the turn record.
-    QCOMPARE(nameOf(form(), form().childAt(930, 111)), QStringLiteral("txtUnit19"));
+    QCOMPARE(nameOf(form().childAt(930, 111)), QStringLiteral("txtUnit19"));
 }
 
 // ------------------------------------------------------------------ keyboard
@@ -653,7 +653,7 @@ void Form1Test::lockedCountersTakeNoTyping() {
 }
 
 void Form1Test::focusStartsOnCloseButtonAndTabsInOrder() {
-    QCOMPARE(nameOf(form(), QApplication::focusWidget()), QStringLiteral("cmdExit"));
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("cmdExit"));
 
     QStringList expected{"Picture1", "comDice", "Picture2", "Text2"};
     for (int n = 1; n <= kUnitCount; ++n)
@@ -663,7 +663,7 @@ void Form1Test::focusStartsOnCloseButtonAndTabsInOrder() {
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(form().windowHandle(), Qt::Key_Tab);
-        visited << nameOf(form(), QApplication::focusWidget());
+        visited << nameOf(QApplication::focusWidget());
     }
     QCOMPARE(visited, expected);
 }
@@ -736,7 +736,7 @@ void Form1Test::pressOnCounterPicksItUp() {
     QCOMPARE(common().HeldY, heldY);
     QCOMPARE(common().StackTop, stamp);
     QCOMPARE(common().StackStamp[n], stamp);
-    QCOMPARE(bottomToTop(form()).last(), nameOf(form(), unit));
+    QCOMPARE(bottomToTop(form()).last(), nameOf(unit));
     QCOMPARE(unitPlaces(form()), places);
 }
 
@@ -887,7 +887,7 @@ void Form1Test::movesCarryTheHeldCounter() {
     if (Route(route) == Route::Window) {
         const QPoint where = inWindow(w, at);
         QWidget* under = form().childAt(where);
-        QCOMPARE(nameOf(form(), under ? under : &form()), over);
+        QCOMPARE(nameOf(under ? under : &form()), over);
         pointer().Move(where, Qt::KeyboardModifiers(modifiers));
     } else {
         sendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::MouseButtons(buttons),
@@ -1043,7 +1043,7 @@ void Form1Test::doubleClickRaisesWithoutSecondPress() {
     QCOMPARE(common().HeldY, 0);
     QCOMPARE(common().StackTop, stackTop);
     QCOMPARE(common().StackStamp[clicked], stackTop);
-    QCOMPARE(bottomToTop(form()).last(), nameOf(form(), unit));
+    QCOMPARE(bottomToTop(form()).last(), nameOf(unit));
 
     QList<QPointF> expected = places;
     // Held by the first press, it followed the pointer (as seen from inside itself).
