@@ -24,3 +24,12 @@ void DoubleClickOnUnit(BasCommon& common, CounterBoard& board, int16_t index);
 // x, y relative to it; moves the held counter by the carry rule.
 void CarryHeldUnit(BasCommon& common, CounterBoard& board, float baseLeft, float baseTop, float x,
                    float y, int32_t allowance, AssignOrder order);
+
+// Whether a press on a counter's frame line, which lies outside its client
+// area, counts as a press on the counter. It never picks a counter up, but
+// it puts a held one down as a press inside does: a counter grabbed on its
+// first inner row or column leaves the pointer on its frame line after any
+// move up or left over the map, and a click there must drop it.
+inline bool PressOnFrameCounts(const BasCommon& common) {
+    return common.HeldUnit != 0;
+}

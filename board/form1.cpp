@@ -172,6 +172,7 @@ void Form1::BuildControls() {
             txtUnit_MouseMove(index, b, s, x, y);
         };
         unit->DblClick = [this, index] { txtUnit_DblClick(index); };
+        unit->BorderPressCounts = [this] { return PressOnFrameCounts(common_); };
         txtUnit[n] = unit;
     }
 

@@ -92,7 +92,7 @@ void TextBox::PaintFace() {
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (OnBorder(e) || !LastPressWas(this)) {
+    if (!LastPressWas(this)) {
         mousePressEvent(e);
         return;
     }

@@ -94,6 +94,9 @@ template <class Widget> class Control : public Widget {
 
     MouseHandler MouseDown;
     MouseHandler MouseMove;
+    // Whether a press on the border counts as a press on the control just
+    // now. Unset, the border is outside the control, as a press beside it.
+    std::function<bool()> BorderPressCounts;
 
   protected:
     bool OnBorder(const QMouseEvent* e) const {
@@ -110,13 +113,14 @@ template <class Widget> class Control : public Widget {
     }
     // Every control keeps its presses and moves: an ignored press would go on
     // to the window, which would then carry counters over this control.
-    // A press on the border is outside the client area: like a press beside
-    // the control it raises no MouseDown, and a quick press inside afterwards
-    // is a first press, not the second half of a double click.
+    // A press on the border is outside the client area unless the window
+    // says otherwise: like a press beside the control it raises no
+    // MouseDown, and a quick press inside afterwards is a first press, not
+    // the second half of a double click.
     void mousePressEvent(QMouseEvent* e) override {
         Widget::mousePressEvent(e);
         e->accept();
-        if (OnBorder(e)) {
+        if (OnBorder(e) && !(BorderPressCounts && BorderPressCounts())) {
             NotePress(nullptr);
             return;
         }
@@ -164,8 +168,9 @@ class TextBox : public Control<QWidget> {
 
   protected:
     void paintEvent(QPaintEvent*) override;
-    // The second press of a double click raises the double click only; one
-    // whose first press went elsewhere is a plain press here.
+    // The second press of a double click raises the double click only, on
+    // the frame as inside; one whose first press went elsewhere, or did not
+    // count as a press here, is a plain press.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;

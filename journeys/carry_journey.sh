@@ -83,15 +83,22 @@ move 300 650
 expect_counter_at "$OUT/quick-second-press.png" 299 633 $grey "counter 1 picked up by a quick second press"
 click_at 300 650 # drop
 
-# A press on a counter's frame line picks nothing up: counter 4's top line
-# (744,552), then up a pixel at a time onto Picture2 and a click there; and
-# counter 3's left line (696,552), then left onto the map and a click.
-frame_press() {
+# A click at (x, y), then the pointer a pixel (dx, dy) at a time for the
+# given number of steps.
+click_and_walk() {
   local x=$1 y=$2 dx=$3 dy=$4 steps=$5 i
   click_at "$x" "$y"
   for i in $(seq 1 "$steps"); do
     move $((x + i * dx)) $((y + i * dy))
   done
+}
+
+# A press on a counter's frame line picks nothing up: counter 4's top line
+# (744,552), then up a pixel at a time onto Picture2 and a click there; and
+# counter 3's left line (696,552), then left onto the map and a click.
+frame_press() {
+  local x=$1 y=$2 dx=$3 dy=$4 steps=$5
+  click_and_walk "$@"
   click_at $((x + steps * dx)) $((y + steps * dy))
   move 450 700
   caught_up
@@ -104,4 +111,25 @@ frame_press 696 575 -1 0 6
 shot "$OUT/frame-left.png"
 expect_counter_at "$OUT/frame-left.png" 696 552 $grey "counter 3 after a press on its frame"
 expect_not_colour "$OUT/frame-left.png" 470 720 $grey "nothing carried to the pointer"
+
+# Grabbed on its first inner row or column and carried up or left over the
+# map, a counter lands with its frame line under the pointer; a click there
+# puts it down, and so does a double click. Each check: where the pointer
+# rested, what put the counter down, where the counter must lie, and what.
+put_down() {
+  local x=$1 y=$2 how=$3 ux=$4 uy=$5 what=$6 file="$OUT/$7.png"
+  $how "$x" "$y"
+  move 120 650
+  caught_up
+  shot "$file"
+  expect_counter_at "$file" "$ux" "$uy" $pink "$what"
+  expect_not_colour "$file" 140 670 $pink "nothing carried to the pointer"
+}
+click_and_walk 244 297 0 -2 50 # counter 15 at 224,296, its first inner row
+put_down 244 197 click_at 225 197 "counter 15 put down by a click on its top line" inner-row
+click_and_walk 225 364 -3 0 30 # counter 13 at 224,344, its first inner column
+put_down 135 364 click_at 135 345 "counter 13 put down by a click on its left line" inner-column
+click_and_walk 273 412 -3 0 10 # counter 12 at 272,392, its first inner column
+put_down 243 412 dblclick_at 243 393 "counter 12 put down by a double click on its left line" \
+  inner-column-double
 pass

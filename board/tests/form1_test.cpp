@@ -285,12 +285,17 @@ class Form1Test : public QObject {
     void doubleClickRaisesWithoutSecondPress();
     void quickPressAfterOneElsewherePicksUp_data();
     void quickPressAfterOneElsewherePicksUp();
-    void pressOnCounterFrameDoesNothing_data();
-    void pressOnCounterFrameDoesNothing();
+    void pressOnCounterFrame_data();
+    void pressOnCounterFrame();
     void counterPressedOnItsFrameIsNotCarried_data();
     void counterPressedOnItsFrameIsNotCarried();
+    void clickPutsDownACounterGrabbedAtAnyInnerEdge_data();
+    void clickPutsDownACounterGrabbedAtAnyInnerEdge();
     void doubleClickTouchingTheFrame_data();
     void doubleClickTouchingTheFrame();
+    void doubleClickOnTheHeldCountersFrame_data();
+    void doubleClickOnTheHeldCountersFrame();
+    void doubleClickOnAnotherCountersFrameWhileHolding();
     void carriedStepMovesTheCounterOnce_data();
     void carriedStepMovesTheCounterOnce();
     void refusedSecondCoordinateKeepsTheFirst();
@@ -1087,45 +1092,50 @@ void Form1Test::quickPressAfterOneElsewherePicksUp() {
     QCOMPARE(common().StackStamp[5], 20);
 }
 
-// The frame line is not the counter's client area: a press there picks up and
-// drops nothing, as a press beside the counter would. Were it taken as a press,
-// the grab point would lie outside the counter and the next click would miss it.
-void Form1Test::pressOnCounterFrameDoesNothing_data() {
+// The frame line is not the counter's client area: with nothing held a press
+// there picks nothing up, as a press beside the counter would (the grab point
+// would lie outside the counter). While a counter is held it puts it down as a
+// press inside does, whichever counter's frame it is.
+void Form1Test::pressOnCounterFrame_data() {
     QTest::addColumn<int>("pressed");
     QTest::addColumn<QPoint>("at"); // pixels of the counter, frame included
     QTest::addColumn<int>("held");
+    QTest::addColumn<int>("button");
 
     const std::pair<QPoint, const char*> frame[] = {
         {QPoint(20, 0), "top line"},       {QPoint(0, 20), "left line"},
         {QPoint(20, 40), "bottom line"},   {QPoint(40, 20), "right line"},
         {QPoint(0, 0), "top left corner"}, {QPoint(40, 40), "bottom right corner"}};
-    for (const auto& [at, where] : frame) {
-        QTest::addRow("free, %s", where) << 4 << at << 0;
-        QTest::addRow("holding another, %s", where) << 4 << at << 7;
-        QTest::addRow("the held counter, %s", where) << 7 << at << 7;
-    }
+    const std::pair<int, const char*> buttons[] = {{Qt::LeftButton, "left"},
+                                                   {Qt::RightButton, "right"}};
+    for (const auto& [at, where] : frame)
+        for (const auto& [button, name] : buttons) {
+            QTest::addRow("free, %s, %s button", where, name) << 4 << at << 0 << button;
+            QTest::addRow("holding another, %s, %s button", where, name) << 4 << at << 7 << button;
+            QTest::addRow("the held counter, %s, %s button", where, name) << 7 << at << 7 << button;
+        }
 }
 
-void Form1Test::pressOnCounterFrameDoesNothing() {
+void Form1Test::pressOnCounterFrame() {
     QFETCH(int, pressed);
     QFETCH(QPoint, at);
     QFETCH(int, held);
+    QFETCH(int, button);
 
     if (held != 0) pickUp(held, QPoint(8, 15));
-    const BasCommon before = common();
+    const QList<int> stampsBefore = stamps(common());
     const QList<QPointF> places = unitPlaces(form());
     const QStringList order = bottomToTop(form());
     QStringList handlers;
     RecordHandlers(form().txtUnit[pressed], handlers);
 
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
-        pressOn(form().txtUnit[pressed], at, b);
+    pressOn(form().txtUnit[pressed], at, Qt::MouseButton(button));
 
-    QCOMPARE(handlers, QStringList());
-    QCOMPARE(common().HeldUnit, before.HeldUnit);
-    QCOMPARE(common().HeldX, before.HeldX);
-    QCOMPARE(common().HeldY, before.HeldY);
-    QCOMPARE(stamps(common()), stamps(before));
+    QCOMPARE(handlers, held != 0 ? QStringList{"MouseDown"} : QStringList());
+    QCOMPARE(common().HeldUnit, 0);
+    QCOMPARE(common().HeldX, 0);
+    QCOMPARE(common().HeldY, 0);
+    QCOMPARE(stamps(common()), stampsBefore);
     QCOMPARE(unitPlaces(form()), places);
     QCOMPARE(bottomToTop(form()), order);
 }
@@ -1166,14 +1176,62 @@ void Form1Test::counterPressedOnItsFrameIsNotCarried() {
     QCOMPARE(unitPlaces(form()), places);
 }
 
+void Form1Test::clickPutsDownACounterGrabbedAtAnyInnerEdge_data() {
+    QTest::addColumn<QPoint>("grab"); // pixels of counter 11 at (224, 392), inside its frame
+    QTest::addColumn<QPoint>("step"); // the pointer's way over the map
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("onFrame"); // the click lands on the frame line
+
+    // A grab on the first inner row or column leaves the pointer on the frame
+    // line after a move up or left: the counter's corner goes to the pointer
+    // minus a grab offset that is measured inside the frame.
+    QTest::newRow("first inner row, up") << QPoint(20, 1) << QPoint(0, -2) << 100 << true;
+    QTest::newRow("first inner column, left") << QPoint(1, 20) << QPoint(-3, 0) << 30 << true;
+    QTest::newRow("first inner corner, up and left")
+        << QPoint(1, 1) << QPoint(-2, -2) << 40 << true;
+    QTest::newRow("first inner row, down") << QPoint(20, 1) << QPoint(0, 2) << 50 << false;
+    QTest::newRow("last inner row, down") << QPoint(20, 39) << QPoint(0, 2) << 50 << false;
+    QTest::newRow("last inner column, right") << QPoint(39, 20) << QPoint(2, 0) << 30 << false;
+}
+
+// Picked up at an inner edge and carried over the map, a counter is put down
+// by the next click wherever it lands on the counter, and then stays.
+void Form1Test::clickPutsDownACounterGrabbedAtAnyInnerEdge() {
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, step);
+    QFETCH(int, steps);
+    QFETCH(bool, onFrame);
+
+    toolkit::TextBox* unit = form().txtUnit[11];
+    QCOMPARE(unit->pos(), QPoint(224, 392));
+    QPoint at = inWindow(unit, grab);
+    pointer().Move(at);
+    pointer().Click(at);
+    QCOMPARE(common().HeldUnit, 11);
+    for (int i = 0; i < steps; ++i)
+        pointer().Move(at += step);
+    QCOMPARE(form().childAt(at), unit);
+    const QPoint local = unit->mapFrom(&form(), at);
+    const bool frameLine = local.x() == 0 || local.y() == 0 || local.x() == 40 || local.y() == 40;
+    QCOMPARE(frameLine, onFrame);
+    const QPointF put(unit->Left(), unit->Top());
+
+    pointer().Click(at);
+    for (QPoint away : {at + QPoint(-30, -30), QPoint(300, 200)})
+        pointer().Move(away);
+
+    QCOMPARE(common().HeldUnit, 0);
+    QCOMPARE(QPointF(unit->Left(), unit->Top()), put);
+}
+
 void Form1Test::doubleClickTouchingTheFrame_data() {
     QTest::addColumn<QPoint>("first"); // pixels of counter 5, frame included
     QTest::addColumn<QPoint>("second");
     QTest::addColumn<QStringList>("handlers");
     QTest::addColumn<int>("held");
 
-    // A press on the frame is a press beside the counter: the quick press
-    // inside after it is a first press and picks the counter up.
+    // With nothing held a press on the frame is a press beside the counter:
+    // the quick press inside after it is a first press and picks it up.
     QTest::newRow("first on the frame")
         << QPoint(0, 20) << QPoint(2, 20) << QStringList{"MouseDown"} << 5;
     QTest::newRow("both on the frame") << QPoint(20, 0) << QPoint(20, 0) << QStringList() << 0;
@@ -1188,16 +1246,80 @@ void Form1Test::doubleClickTouchingTheFrame() {
     toolkit::TextBox* unit = form().txtUnit[5];
     QStringList ran;
     RecordHandlers(unit, ran);
-    pointer().Move(inWindow(unit, first));
-    pointer().Press(inWindow(unit, first));
-    pointer().Release(inWindow(unit, first));
-    pointer().Move(inWindow(unit, second));
-    pointer().Press(inWindow(unit, second));
-    pointer().Release(inWindow(unit, second));
+    const QPoint firstAt = inWindow(unit, first);
+    const QPoint secondAt = inWindow(unit, second);
+    pointer().Move(firstAt);
+    pointer().Press(firstAt);
+    pointer().Release(firstAt);
+    pointer().Move(secondAt);
+    pointer().Press(secondAt);
+    pointer().Release(secondAt);
     pointer().Pause();
 
     QCOMPARE(ran, handlers);
     QCOMPARE(common().HeldUnit, held);
+}
+
+void Form1Test::doubleClickOnTheHeldCountersFrame_data() {
+    QTest::addColumn<QPoint>("second"); // from the first press, window pixels
+
+    QTest::newRow("both on the frame") << QPoint(0, 0);
+    QTest::newRow("second inside") << QPoint(0, 2);
+}
+
+// Counter 11 grabbed on its first inner row and carried up leaves the pointer
+// on its top line. A double click there is a double click on the counter, as
+// it would be inside: the first press puts it down, the second raises it.
+void Form1Test::doubleClickOnTheHeldCountersFrame() {
+    QFETCH(QPoint, second);
+
+    toolkit::TextBox* unit = form().txtUnit[11];
+    QPoint at = inWindow(unit, QPoint(20, 1));
+    pointer().Move(at);
+    pointer().Click(at);
+    for (int i = 0; i < 100; ++i)
+        pointer().Move(at += QPoint(0, -2));
+    QCOMPARE(unit->mapFrom(&form(), at).y(), 0);
+    const QList<QPointF> places = unitPlaces(form());
+    const int stackTop = common().StackTop;
+    QStringList ran;
+    RecordHandlers(unit, ran);
+
+    pointer().Press(at);
+    pointer().Release(at);
+    pointer().Move(at + second);
+    pointer().Press(at + second);
+    pointer().Release(at + second);
+    pointer().Pause();
+    pointer().Move(QPoint(300, 200));
+
+    QCOMPARE(ran, (QStringList{"MouseDown", "DblClick"}));
+    QCOMPARE(common().HeldUnit, 0);
+    QCOMPARE(common().StackTop, stackTop);
+    QCOMPARE(common().StackStamp[11], stackTop);
+    QCOMPARE(bottomToTop(form()).last(), nameOf(unit));
+    QCOMPARE(unitPlaces(form()), places);
+}
+
+// Counter 7 held, a press on counter 5's frame puts 7 down and is 5's first
+// press: a double click that it starts raises 5 as one inside would.
+void Form1Test::doubleClickOnAnotherCountersFrameWhileHolding() {
+    pickUp(7, QPoint(8, 15));
+    toolkit::TextBox* unit = form().txtUnit[5];
+    const QList<QPointF> places = unitPlaces(form());
+    QStringList ran;
+    RecordHandlers(unit, ran);
+
+    sendMouse(unit, QEvent::MouseButtonPress, QPoint(20, 0), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(unit, QEvent::MouseButtonRelease, QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    sendMouse(unit, QEvent::MouseButtonDblClick, QPoint(20, 0), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(unit, QEvent::MouseButtonRelease, QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+
+    QCOMPARE(ran, (QStringList{"MouseDown", "DblClick"}));
+    QCOMPARE(common().HeldUnit, 0);
+    QCOMPARE(common().StackStamp[5], common().StackTop);
+    QCOMPARE(bottomToTop(form()).last(), nameOf(unit));
+    QCOMPARE(unitPlaces(form()), places);
 }
 
 void Form1Test::carriedStepMovesTheCounterOnce_data() {
