@@ -13,7 +13,11 @@ void ClockRandom::SeedFromClock() {
 }
 
 float ClockRandom::NextDraw() {
-    return static_cast<float>(gen_() >> 8) * 0x1p-24f;
+    return DrawFromRaw(gen_());
+}
+
+float ClockRandom::DrawFromRaw(std::mt19937::result_type raw) {
+    return static_cast<float>(raw >> 8) * 0x1p-24f;
 }
 
 int32_t RollDie(DieRandom& random) {

@@ -23,6 +23,10 @@ class ClockRandom : public DieRandom {
     explicit ClockRandom(uint32_t seed = 5489u) : gen_(seed) {}
     void SeedFromClock() override;
     float NextDraw() override;
+    // The draw that one raw output of the generator gives; NextDraw is this
+    // applied to the next output. Public so that tests can try the extreme
+    // outputs, which a seeded run practically never yields.
+    static float DrawFromRaw(std::mt19937::result_type raw);
 
   private:
     std::mt19937 gen_;

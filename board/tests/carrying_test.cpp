@@ -136,12 +136,26 @@ TEST(Carrying, CarryRuleTable) {
     }
 }
 
-// The sum is taken in double precision and rounded once: adding in single
-// precision step by step would land elsewhere.
+// The sum is taken in double precision and rounded once. Each case lands
+// elsewhere when added in single precision step by step: near 2^24 single
+// precision steps by 2, and at 8192 by 2^-10, so a fraction of the pointer
+// below that is lost before the grab offset cancels the base.
 TEST(Carrying, CarryCoordinateRoundsOnce) {
-    const float base = 16777216.0f; // 2^24: single precision steps by 2 here
-    EXPECT_EQ(CarryCoordinate(base, 1.0f, 0, 1), 16777218.0f);
-    EXPECT_EQ(CarryCoordinate(0.1f, 0.2f, 0, 0), static_cast<float>(double(0.1f) + double(0.2f)));
+    const struct {
+        float base, pointer;
+        int32_t grab, allowance;
+        float once;
+    } cases[] = {
+        {16777216.0f, 1.0f, 0, 1, 16777218.0f},
+        {8192.0f, 0x1p-13f, 8222, 30, 0x1p-13f},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(CarryCoordinate(k.base, k.pointer, k.grab, k.allowance), k.once) << k.base;
+        volatile float sum = k.base + k.pointer;
+        sum = sum - static_cast<float>(k.grab);
+        sum = sum + static_cast<float>(k.allowance);
+        EXPECT_NE(sum, k.once) << k.base << ": single precision lands there too";
+    }
 }
 
 // Moves before any pick-up change nothing.

@@ -606,9 +606,12 @@ void Form1Test::startUpState() {
     // No save file in the working folder: nothing is offered for loading.
     QCOMPARE(f_->boxes.Asked(), QStringList());
 
-    // Seeded once; nothing rolls by itself while the timer ticks idle.
+    // Seeded once; the die timer runs from the start and its idle ticks roll
+    // nothing. The spy, connected after the window's handler, sees each tick
+    // once the handler has had it.
     QCOMPARE(f_->random.seeds, 1);
-    QTest::qWait(250);
+    QSignalSpy ticks(form().Timer1, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 5, 5000);
     QCOMPARE(f_->random.draws, 0);
     QCOMPARE(c.DiceSpin, -1);
     QCOMPARE(form().comDice->Caption(), QStringLiteral("6"));

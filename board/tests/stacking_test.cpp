@@ -56,31 +56,6 @@ TEST(StackOrder, RaisesRankMostRecentFirstAndLeaveGaps) {
     EXPECT_EQ(Ranking(c), expected);
 }
 
-// Replaying a saved line from its last entry to its first.
-TEST(StackOrder, ReplayOfSavedLines) {
-    struct Case {
-        std::vector<int> line;
-        int top;
-        std::vector<int> ranking;
-    };
-    std::vector<int> desc, asc;
-    for (int n = 19; n >= 1; --n)
-        desc.push_back(n);
-    for (int n = 1; n <= 19; ++n)
-        asc.push_back(n);
-    const Case cases[] = {
-        {desc, 38, desc}, // every counter raised: stamps 20..38
-        {asc, 37, asc},   // counter 19 already on top keeps stamp 19
-    };
-    for (const Case& k : cases) {
-        BasCommon c = Started();
-        for (auto it = k.line.rbegin(); it != k.line.rend(); ++it)
-            Raise(c, *it);
-        EXPECT_EQ(c.StackTop, k.top);
-        EXPECT_EQ(Ranking(c), k.ranking);
-    }
-}
-
 // Both guards leave the table as it was.
 TEST(StackOrder, GuardsThrowAndChangeNothing) {
     for (int held : {-1, 20, 1000}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "dice.h"
@@ -50,14 +51,27 @@ TEST(RollDie, BoundaryValues) {
         EXPECT_EQ(SinglePrecisionFace(Below(b)), static_cast<int>(std::lround(b * 6)) + 1) << b;
 }
 
-// The real generator never reaches 1, so it never rolls a 7.
+// The real generator's draws lie in [0, 1) even at its extreme raw outputs,
+// which no seeded run reaches in practice: the largest must not round up to 1
+// (a face of 7). NextDraw is that mapping applied to the generator's outputs.
 TEST(RollDie, GeneratorStaysBelowOne) {
-    ClockRandom random(12345);
-    for (int i = 0; i < 200000; ++i) {
-        const float r = random.NextDraw();
-        ASSERT_GE(r, 0.0f);
-        ASSERT_LT(r, 1.0f);
+    using Raw = std::mt19937::result_type;
+    const struct {
+        Raw raw;
+        int face;
+    } cases[] = {{std::mt19937::min(), 1}, {std::mt19937::max(), 6}};
+    for (const auto& k : cases) {
+        const float r = ClockRandom::DrawFromRaw(k.raw);
+        EXPECT_GE(r, 0.0f) << k.raw;
+        EXPECT_LT(r, 1.0f) << k.raw;
+        FixedRandom random({r});
+        EXPECT_EQ(RollDie(random), k.face) << k.raw;
     }
+
+    ClockRandom random(12345);
+    std::mt19937 raw(12345);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(random.NextDraw(), ClockRandom::DrawFromRaw(raw())) << i;
 }
 
 // Chi-square over many rolls with a fixed seed: a fair die passes, a die

@@ -445,6 +445,42 @@ TEST(SplitAtSlash, KeepsEmptyPieces) {
         EXPECT_EQ(SplitAtSlash(c.line), c.pieces) << '"' << c.line << '"';
 }
 
+// A saved line lists the counters front to back; replaying it from its last
+// entry to its first gives every listed counter a new stamp, unless it already
+// holds the top one, and brings it to the front. The table and the window
+// then rank the counters as the line does, and nothing is held.
+TEST(ReplayStackingLine, RestoresTheSavedOrder) {
+    std::vector<int> desc, asc;
+    for (int n = kUnitCount; n >= 1; --n)
+        desc.push_back(n);
+    for (int n = 1; n <= kUnitCount; ++n)
+        asc.push_back(n);
+    const std::vector<int> mixed{7, 12, 1, 19, 3, 18, 2, 17, 4, 16, 5, 15, 6, 14, 8, 13, 9, 11, 10};
+    struct Case {
+        const char* name;
+        std::vector<int> order;
+        int32_t top;
+    } cases[] = {
+        {"as it starts", desc, 38},
+        {"reversed: 19 raised first keeps its stamp", asc, 37},
+        {"mixed", mixed, 38},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (int n : c.order) {
+            if (!line.empty()) line += '/';
+            line += (n < 10 ? "0" : "") + std::to_string(n);
+        }
+        BasCommon common = Started();
+        FakeBoard board;
+        ReplayStackingLine(common, board, line);
+        EXPECT_EQ(Ranking(common), c.order) << c.name;
+        EXPECT_EQ(board.FrontToBack(), c.order) << c.name;
+        EXPECT_EQ(common.StackTop, c.top) << c.name;
+        EXPECT_EQ(common.HeldUnit, 0) << c.name;
+    }
+}
+
 // The positions pass fails with the error of its kind and only looks at
 // fields 1 to 38.
 TEST(TakePositionsApart, ReportsMissingFieldsAndBadNumbers) {
