@@ -194,9 +194,10 @@ void PaintId(Canvas& canvas, Cell cell) {
 Band CoastLine() {
     constexpr double w = 5.6;
     // It starts on the left edge of 0601 four rows below its top, dips under
-    // the ids of 0601 and 0702, hugs the top and right edge of 0702 and the
-    // top of 0803, turns down right of 0803's id and reaches the map's right
-    // edge just above side 0803/0804. The ids read clearly only off the line.
+    // the id of 0601, hugs the top and right edge of 0702 (passing above its
+    // id) and the top of 0803, turns down right of 0803's id and reaches the
+    // map's right edge just above side 0803/0804. The ids read clearly only
+    // off the line.
     return Band(InCell("0601", 0, 7), w)
         .To(InCell("0601", 3, 7), w)
         .To(InCell("0601", 10, 11), w)
@@ -206,18 +207,11 @@ Band CoastLine() {
         // Down through the corner 0601/0701/0702, clear of 0701.
         .To(InCell("0601", 65, 26.5), w)
         .To(InCell("0601", 69.5, 30), w)
-        .To(InCell("0601", 69.5, 35), w)
-        .To(InCell("0702", 3, 4.5), w)
-        .To(InCell("0702", 12, 4.5), w)
-        .To(InCell("0702", 15.5, 10), w)
-        .To(InCell("0702", 16.5, 16), w)
-        .To(InCell("0702", 19, 18.5), w)
-        .To(InCell("0702", 48, 18.5), w)
-        .To(InCell("0702", 50.5, 16), w)
-        .To(InCell("0702", 51.5, 10), w)
-        .To(InCell("0702", 55, 4.5), w)
-        .To(InCell("0702", 60, 4.5), w)
-        .To(InCell("0702", 65, 10), w)
+        .To(InCell("0601", 69.5, 36.5), w)
+        // Along the top of 0702 in its rows 1 to 5, between a row of sea and the id.
+        .To(InCell("0702", 3, 3.5), w)
+        .To(InCell("0702", 60, 3.5), w)
+        .To(InCell("0702", 65, 8.5), w)
         .To(InCell("0702", 65, 54), w)
         .To(InCell("0703", 68, -1), w)
         // Past the corner 0703/0802/0803, clear of 0802.

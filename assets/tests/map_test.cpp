@@ -707,6 +707,23 @@ TEST(MapSea, CoastLineRunsFromColumn06ToTheRightEdge) {
     }
 }
 
+// Along the top of 0702 the line runs just inside the cell and right above
+// the id: a row of sea, the line's five rows, then the id. No sea reaches the
+// land side of it.
+TEST(MapSea, CoastLineRunsAlongTheTopOf0702AboveItsId) {
+    const QRect cell = CellRect("0702"), id = IdBox(cell);
+    for (int x = id.left() - 12; x <= id.right() + 12; ++x) {
+        std::string column;
+        for (int y = cell.top(); y <= id.top(); ++y) {
+            const Rgb c = Px(x, y);
+            column += c == kSea ? '~' : c == kBlack ? '#' : c == kWhite || c == kIdGrey ? '.' : '?';
+        }
+        EXPECT_EQ(column, "~#####.") << x;
+    }
+    // Left of the line down the right edge, only the top row is sea.
+    EXPECT_EQ(CountColour(QRect(cell.left(), cell.top() + 1, 62, 63), kSea), 0);
+}
+
 TEST(MapSea, FillsTheSeaSideOfTheCoastCells) {
     const QRect c0601 = CellRect("0601"), c0702 = CellRect("0702"), c0703 = CellRect("0703"),
                 c0803 = CellRect("0803");
@@ -715,9 +732,9 @@ TEST(MapSea, FillsTheSeaSideOfTheCoastCells) {
     EXPECT_EQ(Px(c0601.left(), c0601.top()), kSea);
     EXPECT_EQ(Px(c0601.right(), c0601.top()), kSea);
     // 0702: a strip along its top and a sliver down its right edge; land
-    // elsewhere: below where the line dips round the id and left of the line
-    // down the right edge, white but for the dark square.
-    EXPECT_EQ(CountColour(QRect(c0702.left() + 10, c0702.top(), 50, 2), kSea), 100);
+    // elsewhere: below the line along the top and left of the line down the
+    // right edge, white but for the dark square.
+    EXPECT_EQ(CountColour(QRect(c0702.left(), c0702.top(), 70, 1), kSea), 70);
     EXPECT_EQ(CountColour(QRect(c0702.right() - 1, c0702.top() + 10, 2, 40), kSea), 80);
     EXPECT_EQ(CountColour(QRect(c0702.left(), c0702.top() + 22, 60, 42), kWhite), 60 * 42 - 169);
     // 0703 is land through and through, though the coast line runs down its edge.
