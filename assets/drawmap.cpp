@@ -80,13 +80,13 @@ class Band {
     // Along the side, drawn just inside `cell`: the band's edge on the
     // cell's edge row or column.
     Band& Inside(const char* side, const char* cell, double width) {
-        const Side s = SideOf(side);
-        const QPointF mid = (CentreOf(s.from) + CentreOf(s.to)) / 2;
-        const QPointF toCell = QRectF(CellRect(cell)).center() - mid;
-        const double off = 1 + width / 2;
-        const QPointF shift = s.upright ? QPointF(toCell.x() > 0 ? off : -off, 0)
-                                        : QPointF(0, toCell.y() > 0 ? off : -off);
-        return Along(side, width, shift);
+        return Beside(side, cell, width, 1 + width / 2);
+    }
+    // Along the level side above `cell`, past the cell's id: from the gap's
+    // upper row down to the row above the id, which starts 6 rows into the cell.
+    static constexpr double kAboveIdWidth = 8;
+    Band& AboveId(const char* side, const char* cell) {
+        return Beside(side, cell, kAboveIdWidth, kAboveIdWidth / 2 - 1);
     }
     // A freehand stroke straight to p.
     Band& To(QPointF p, double width) {
@@ -119,6 +119,16 @@ class Band {
         QPointF p;
         double width;
     };
+
+    // Along the side, its middle line moved `off` toward `cell`.
+    Band& Beside(const char* side, const char* cell, double width, double off) {
+        const Side s = SideOf(side);
+        const QPointF mid = (CentreOf(s.from) + CentreOf(s.to)) / 2;
+        const QPointF toCell = QRectF(CellRect(cell)).center() - mid;
+        const QPointF shift = s.upright ? QPointF(toCell.x() > 0 ? off : -off, 0)
+                                        : QPointF(0, toCell.y() > 0 ? off : -off);
+        return Along(side, width, shift);
+    }
 
     // Where p falls along a to b, 0 at a and 1 at b, held to that range.
     static double Fraction(QPointF a, QPointF b, QPointF p) {
@@ -318,9 +328,6 @@ void PaintMarsh(Canvas& canvas) {
 // ---------------------------------------------------------------- rivers
 
 constexpr double kRiverWidth = 10;
-// Where a band runs just inside a cell's top, past its id: at this width it
-// covers no more than the id's top two rows, which still read.
-constexpr double kBesideIdWidth = 8;
 
 std::vector<Band> WesternRiver() {
     constexpr double w = kRiverWidth;
@@ -351,13 +358,13 @@ std::vector<Band> WesternRiver() {
                     .Along("0109/0110", w)
                     .FlatStart());
     r.push_back(Band(Corner("0106/0107/0206"), w).Along("0106/0107", w));
-    // This branch passes 0306's id, so it is narrow all the way: a change of
-    // width along a straight stretch would show as a step in its edge.
-    constexpr double narrow = kBesideIdWidth;
+    // This branch passes above 0306's id, so it is narrow all the way: a
+    // change of width along a straight stretch would show as a step in its edge.
+    constexpr double narrow = Band::kAboveIdWidth;
     r.push_back(Band(Corner("0105/0204/0205"), narrow)
                     .Along("0204/0205", narrow)
                     .To(InCell("0305", 12, 58), narrow)
-                    .Inside("0305/0306", "0306", narrow)
+                    .AboveId("0305/0306", "0306")
                     .Along("0306/0405", narrow)
                     .Along("0405/0406", narrow)
                     .Along("0405/0506", narrow)
@@ -389,11 +396,13 @@ Band EasternRiverCrossing() {
 
 std::vector<Band> EasternRiver() {
     constexpr double w = kRiverWidth;
-    constexpr double wide = 16; // where it meets the sea and around 0704 and 0705
+    constexpr double wide = 16; // around 0704 and 0705
+    // Where it meets the sea, along 0803/0804: wide, but clear of 0804's id.
+    constexpr double mouth = 14;
     // Kept clear of the marsh bars in 0804 and 0805.
     const QPointF offMarsh(-2, 0);
     std::vector<Band> r;
-    r.push_back(Band(Corner("0803/0804/0904"), wide).Along("0803/0804", wide));
+    r.push_back(Band(Corner("0803/0804/0904"), mouth).Along("0803/0804", mouth));
     // North arm; it stops at the bottom of 0604, short of side 0605/0705.
     r.push_back(Band(Corner("0704/0803/0804"), w)
                     .Along("0704/0803", w)
@@ -417,8 +426,8 @@ std::vector<Band> EasternRiver() {
                     // West across the top of 0608, under its id.
                     .To(InCell("0608", 48, 23), w)
                     .To(SidePoint("0508/0608", 0.72), w)
-                    .To(SidePoint("0508/0509", 0.74), kBesideIdWidth)
-                    .Inside("0508/0509", "0509", kBesideIdWidth)
+                    .To(SidePoint("0508/0509", 0.74), Band::kAboveIdWidth)
+                    .AboveId("0508/0509", "0509")
                     .FlatEnd());
     r.push_back(Band(Corner("0605/0705/0706"), w)
                     .To(InCell("0605", 52, 56), w)

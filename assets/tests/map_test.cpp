@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -374,32 +375,22 @@ TEST(MapIds, EveryIdIsDrawnWholeAndUncovered) {
     EXPECT_EQ(CountColour(QRect(0, 0, kW, kH), kIdGrey), inked);
 }
 
-// Grey digits under a line are hard to read, so the lines keep off the ids:
-// the coast line and the red lines never enter an id's box, and a river band
-// running just inside a cell's top reaches no lower than the id's top two rows.
+// Grey digits under a line are hard to read, so no river, coast line or red
+// line enters an id's box, not even between the digits.
 TEST(MapIds, LinesKeepOffTheIds) {
-    struct Line {
-        const char* name;
-        Rgb colour;
-        int fromRow; // the first row of the id's box it must leave bare
-    };
-    const Line lines[] = {{"coast line", kBlack, 0}, {"red line", kRed, 0}, {"river", kRiver, 2}};
+    const std::pair<const char*, Rgb> lines[] = {
+        {"coast line", kBlack}, {"red line", kRed}, {"river", kRiver}};
     for (const Id& id : AllCells()) {
         const QRect box = IdBox(CellRect(id));
-        for (const Line& line : lines) {
-            const QRect below(box.left(), box.top() + line.fromRow, box.width(),
-                              box.height() - line.fromRow);
-            EXPECT_EQ(CountColour(below, line.colour), 0) << Name(id) << " " << line.name;
-        }
+        for (const auto& [name, colour] : lines)
+            EXPECT_EQ(CountColour(box, colour), 0) << Name(id) << " " << name;
     }
     // The bands inside the tops of 0306 and 0509 run on past the ids, 8 rows
-    // deep from the cell's top: river, or the id drawn over it.
+    // deep over the gap and the cell's top rows, down to the row above the id.
     for (const char* name : {"0306", "0509"}) {
-        const QRect cell = CellRect(name);
-        const QRect beside(IdBox(cell).left(), cell.top(), IdBox(cell).width(), 8);
-        EXPECT_EQ(CountColour(beside, kRiver) + CountColour(beside, kIdGrey),
-                  beside.width() * beside.height())
-            << name;
+        const QRect box = IdBox(CellRect(name));
+        const QRect above(box.left(), box.top() - 8, box.width(), 8);
+        EXPECT_EQ(CountColour(above, kRiver), above.width() * above.height()) << name;
     }
 }
 
