@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "mapdigits.h"
@@ -267,18 +268,45 @@ void PaintSea(Canvas& canvas, const Band& coast) {
 
 // ---------------------------------------------------------------- forest
 
+const std::vector<std::vector<const char*>>& RedLines();
+
 void PaintForests(Canvas& canvas) {
     static const char* const kForest[] = {"0506", "0107", "0207", "0307", "0507", "0108", "0208",
                                           "0408", "0508", "0109", "0209", "0409", "0509", "0609",
                                           "0110", "0210", "0310", "0410", "0510", "0111", "0311"};
-    std::vector<QRect> areas;
+    struct Area {
+        std::string cell;
+        QRect rect;
+    };
+    std::vector<Area> areas;
     for (const char* id : kForest)
-        areas.push_back(CellRect(id));
+        areas.push_back({id, CellRect(id)});
     // 0309 is wooded in its lower half only.
     QRect half = CellRect("0309");
     half.setTop(half.top() + kCellHeight / 2);
-    areas.push_back(half);
-    mapforest::PaintForest(canvas.image(), areas, GridBox());
+    areas.push_back({"0309", half});
+
+    auto clearLand = [&](const std::string& cell) {
+        QRegion land(CellRect(cell.c_str()));
+        for (const Area& a : areas)
+            if (a.cell == cell) land -= a.rect;
+        return land;
+    };
+    std::vector<mapforest::Wood> woods;
+    for (const Area& a : areas) {
+        // Crowns spilled over a red line into clear land would stand cut off
+        // from their wood, a sliver beyond the line: there the wood stops.
+        QRegion reach(GridBox());
+        for (const auto& line : RedLines()) {
+            for (const std::string side : line) {
+                const std::string one = side.substr(0, 4), other = side.substr(5, 4);
+                if (one == a.cell) reach -= clearLand(other);
+                if (other == a.cell) reach -= clearLand(one);
+            }
+        }
+        woods.push_back({a.rect, reach});
+    }
+    mapforest::PaintForest(canvas.image(), woods);
 }
 
 // ---------------------------------------------------------------- marsh

@@ -586,6 +586,35 @@ TEST(MapRedLines, RedAppearsNowhereElse) {
     EXPECT_EQ(stray, 0);
 }
 
+// A forest that spilled over a red line into clear land would leave a sliver
+// of trees cut off beyond the line, so there the forest stops at the line.
+TEST(MapRedLines, ForestStopsAtThemBesideClearLand) {
+    auto clear = [](const std::string& id, int y) {
+        const Id c = Parse(id);
+        const char kind = kCellTable[c.row - 1][c.col - 1];
+        return kind == 'C' || (kind == 'H' && y < CellRect(c).top() + 32);
+    };
+    for (const auto& line : kRedLines) {
+        for (const std::string& side : line) {
+            const Gap g = GapOf(side);
+            for (const std::string& id : {side.substr(0, 4), side.substr(5, 4)}) {
+                const QRect cell = CellRect(id);
+                // Four pixel columns or rows of the cell beyond the line,
+                // where the two cells face each other, away from the corners.
+                const bool before = g.upright ? cell.left() < g.line : cell.top() < g.line;
+                const int from = before ? g.line - 5 : g.line + 2;
+                const QRect beyond = g.upright ? QRect(from, g.from + 3, 4, g.to - g.from - 5)
+                                               : QRect(g.from + 3, from, g.to - g.from - 5, 4);
+                int trees = 0;
+                for (int y = beyond.top(); y <= beyond.bottom(); ++y)
+                    for (int x = beyond.left(); x <= beyond.right(); ++x)
+                        trees += clear(id, y) && IsForest(Px(x, y));
+                EXPECT_EQ(trees, 0) << side << " in " << id;
+            }
+        }
+    }
+}
+
 // ------------------------------------------------------------ rivers
 
 TEST(MapRivers, RunAlongEveryListedSide) {
