@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "mapdigits.h"
@@ -80,13 +81,13 @@ class Band {
     // Along the side, drawn just inside `cell`: the band's edge on the
     // cell's edge row or column.
     Band& Inside(const char* side, const char* cell, double width) {
-        const Side s = SideOf(side);
-        const QPointF mid = (CentreOf(s.from) + CentreOf(s.to)) / 2;
-        const QPointF toCell = QRectF(CellRect(cell)).center() - mid;
-        const double off = 1 + width / 2;
-        const QPointF shift = s.upright ? QPointF(toCell.x() > 0 ? off : -off, 0)
-                                        : QPointF(0, toCell.y() > 0 ? off : -off);
-        return Along(side, width, shift);
+        return Beside(side, cell, width, 1 + width / 2);
+    }
+    // Along the level side above `cell`, past the cell's id: from the gap's
+    // upper row down to the row above the id, which starts 6 rows into the cell.
+    static constexpr double kAboveIdWidth = 8;
+    Band& AboveId(const char* side, const char* cell) {
+        return Beside(side, cell, kAboveIdWidth, kAboveIdWidth / 2 - 1);
     }
     // A freehand stroke straight to p.
     Band& To(QPointF p, double width) {
@@ -119,6 +120,16 @@ class Band {
         QPointF p;
         double width;
     };
+
+    // Along the side, its middle line moved `off` toward `cell`.
+    Band& Beside(const char* side, const char* cell, double width, double off) {
+        const Side s = SideOf(side);
+        const QPointF mid = (CentreOf(s.from) + CentreOf(s.to)) / 2;
+        const QPointF toCell = QRectF(CellRect(cell)).center() - mid;
+        const QPointF shift = s.upright ? QPointF(toCell.x() > 0 ? off : -off, 0)
+                                        : QPointF(0, toCell.y() > 0 ? off : -off);
+        return Along(side, width, shift);
+    }
 
     // Where p falls along a to b, 0 at a and 1 at b, held to that range.
     static double Fraction(QPointF a, QPointF b, QPointF p) {
@@ -194,9 +205,10 @@ void PaintId(Canvas& canvas, Cell cell) {
 Band CoastLine() {
     constexpr double w = 5.6;
     // It starts on the left edge of 0601 four rows below its top, dips under
-    // the ids of 0601 and 0702, hugs the top and right edge of 0702 and the
-    // top of 0803, turns down right of 0803's id and reaches the map's right
-    // edge just above side 0803/0804. The ids read clearly only off the line.
+    // the id of 0601, hugs the top and right edge of 0702 (passing above its
+    // id) and the top of 0803, turns down right of 0803's id and reaches the
+    // map's right edge just above side 0803/0804. The ids read clearly only
+    // off the line.
     return Band(InCell("0601", 0, 7), w)
         .To(InCell("0601", 3, 7), w)
         .To(InCell("0601", 10, 11), w)
@@ -206,18 +218,11 @@ Band CoastLine() {
         // Down through the corner 0601/0701/0702, clear of 0701.
         .To(InCell("0601", 65, 26.5), w)
         .To(InCell("0601", 69.5, 30), w)
-        .To(InCell("0601", 69.5, 35), w)
-        .To(InCell("0702", 3, 4.5), w)
-        .To(InCell("0702", 12, 4.5), w)
-        .To(InCell("0702", 15.5, 10), w)
-        .To(InCell("0702", 16.5, 16), w)
-        .To(InCell("0702", 19, 18.5), w)
-        .To(InCell("0702", 48, 18.5), w)
-        .To(InCell("0702", 50.5, 16), w)
-        .To(InCell("0702", 51.5, 10), w)
-        .To(InCell("0702", 55, 4.5), w)
-        .To(InCell("0702", 60, 4.5), w)
-        .To(InCell("0702", 65, 10), w)
+        .To(InCell("0601", 69.5, 36.5), w)
+        // Along the top of 0702 in its rows 1 to 5, between a row of sea and the id.
+        .To(InCell("0702", 3, 3.5), w)
+        .To(InCell("0702", 60, 3.5), w)
+        .To(InCell("0702", 65, 8.5), w)
         .To(InCell("0702", 65, 54), w)
         .To(InCell("0703", 68, -1), w)
         // Past the corner 0703/0802/0803, clear of 0802.
@@ -263,18 +268,45 @@ void PaintSea(Canvas& canvas, const Band& coast) {
 
 // ---------------------------------------------------------------- forest
 
+const std::vector<std::vector<const char*>>& RedLines();
+
 void PaintForests(Canvas& canvas) {
     static const char* const kForest[] = {"0506", "0107", "0207", "0307", "0507", "0108", "0208",
                                           "0408", "0508", "0109", "0209", "0409", "0509", "0609",
                                           "0110", "0210", "0310", "0410", "0510", "0111", "0311"};
-    std::vector<QRect> areas;
+    struct Area {
+        std::string cell;
+        QRect rect;
+    };
+    std::vector<Area> areas;
     for (const char* id : kForest)
-        areas.push_back(CellRect(id));
+        areas.push_back({id, CellRect(id)});
     // 0309 is wooded in its lower half only.
     QRect half = CellRect("0309");
     half.setTop(half.top() + kCellHeight / 2);
-    areas.push_back(half);
-    mapforest::PaintForest(canvas.image(), areas, GridBox());
+    areas.push_back({"0309", half});
+
+    auto clearLand = [&](const std::string& cell) {
+        QRegion land(CellRect(cell.c_str()));
+        for (const Area& a : areas)
+            if (a.cell == cell) land -= a.rect;
+        return land;
+    };
+    std::vector<mapforest::Wood> woods;
+    for (const Area& a : areas) {
+        // Crowns spilled over a red line into clear land would stand cut off
+        // from their wood, a sliver beyond the line: there the wood stops.
+        QRegion reach(GridBox());
+        for (const auto& line : RedLines()) {
+            for (const std::string side : line) {
+                const std::string one = side.substr(0, 4), other = side.substr(5, 4);
+                if (one == a.cell) reach -= clearLand(other);
+                if (other == a.cell) reach -= clearLand(one);
+            }
+        }
+        woods.push_back({a.rect, reach});
+    }
+    mapforest::PaintForest(canvas.image(), woods);
 }
 
 // ---------------------------------------------------------------- marsh
@@ -324,9 +356,6 @@ void PaintMarsh(Canvas& canvas) {
 // ---------------------------------------------------------------- rivers
 
 constexpr double kRiverWidth = 10;
-// Where a band runs just inside a cell's top, past its id: at this width it
-// covers no more than the id's top two rows, which still read.
-constexpr double kBesideIdWidth = 8;
 
 std::vector<Band> WesternRiver() {
     constexpr double w = kRiverWidth;
@@ -357,13 +386,13 @@ std::vector<Band> WesternRiver() {
                     .Along("0109/0110", w)
                     .FlatStart());
     r.push_back(Band(Corner("0106/0107/0206"), w).Along("0106/0107", w));
-    // This branch passes 0306's id, so it is narrow all the way: a change of
-    // width along a straight stretch would show as a step in its edge.
-    constexpr double narrow = kBesideIdWidth;
+    // This branch passes above 0306's id, so it is narrow all the way: a
+    // change of width along a straight stretch would show as a step in its edge.
+    constexpr double narrow = Band::kAboveIdWidth;
     r.push_back(Band(Corner("0105/0204/0205"), narrow)
                     .Along("0204/0205", narrow)
                     .To(InCell("0305", 12, 58), narrow)
-                    .Inside("0305/0306", "0306", narrow)
+                    .AboveId("0305/0306", "0306")
                     .Along("0306/0405", narrow)
                     .Along("0405/0406", narrow)
                     .Along("0405/0506", narrow)
@@ -395,11 +424,13 @@ Band EasternRiverCrossing() {
 
 std::vector<Band> EasternRiver() {
     constexpr double w = kRiverWidth;
-    constexpr double wide = 16; // where it meets the sea and around 0704 and 0705
+    constexpr double wide = 16; // around 0704 and 0705
+    // Where it meets the sea, along 0803/0804: wide, but clear of 0804's id.
+    constexpr double mouth = 14;
     // Kept clear of the marsh bars in 0804 and 0805.
     const QPointF offMarsh(-2, 0);
     std::vector<Band> r;
-    r.push_back(Band(Corner("0803/0804/0904"), wide).Along("0803/0804", wide));
+    r.push_back(Band(Corner("0803/0804/0904"), mouth).Along("0803/0804", mouth));
     // North arm; it stops at the bottom of 0604, short of side 0605/0705.
     r.push_back(Band(Corner("0704/0803/0804"), w)
                     .Along("0704/0803", w)
@@ -423,8 +454,8 @@ std::vector<Band> EasternRiver() {
                     // West across the top of 0608, under its id.
                     .To(InCell("0608", 48, 23), w)
                     .To(SidePoint("0508/0608", 0.72), w)
-                    .To(SidePoint("0508/0509", 0.74), kBesideIdWidth)
-                    .Inside("0508/0509", "0509", kBesideIdWidth)
+                    .To(SidePoint("0508/0509", 0.74), Band::kAboveIdWidth)
+                    .AboveId("0508/0509", "0509")
                     .FlatEnd());
     r.push_back(Band(Corner("0605/0705/0706"), w)
                     .To(InCell("0605", 52, 56), w)

@@ -20,6 +20,7 @@ QRgb Mix(QRgb a, QRgb b, double t) {
 struct Crown {
     double cx, cy, r;
     bool glints; // a crown in full sun: its top goes up to near white
+    const Wood* wood;
 };
 
 // mt19937's output is fixed by the standard; the library's distributions are
@@ -52,11 +53,12 @@ const std::vector<QRgb>& Shades() {
     return shades;
 }
 
-void PaintForest(QImage& image, const std::vector<QRect>& areas, const QRect& clip) {
+void PaintForest(QImage& image, const std::vector<Wood>& woods) {
     const std::vector<QRgb>& shades = Shades();
     Random random;
     std::vector<Crown> crowns;
-    for (const QRect& area : areas) {
+    for (const Wood& wood : woods) {
+        const QRect& area = wood.area;
         // A staggered grid of crowns, each nudged a little so no rows show.
         int line = 0;
         for (double y = area.top() + 2; y <= area.bottom() - 1; y += kSpacing * 0.87, ++line) {
@@ -67,6 +69,7 @@ void PaintForest(QImage& image, const std::vector<QRect>& areas, const QRect& cl
                 c.cy = y + random.Uniform(-1.5, 1.5);
                 c.r = random.Uniform(3.6, 5.4);
                 c.glints = random.Uniform(0, 1) < 0.25;
+                c.wood = &wood;
                 crowns.push_back(c);
             }
         }
@@ -75,14 +78,14 @@ void PaintForest(QImage& image, const std::vector<QRect>& areas, const QRect& cl
     std::stable_sort(crowns.begin(), crowns.end(),
                      [](const Crown& a, const Crown& b) { return a.cy < b.cy; });
 
-    const QRect bounds = clip & image.rect();
-    auto plot = [&](int x, int y, QRgb c) {
-        if (bounds.contains(x, y)) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
+    auto plot = [&](const Wood& wood, int x, int y, QRgb c) {
+        if (image.rect().contains(x, y) && wood.reach.contains(QPoint(x, y)))
+            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
     };
-    for (const QRect& area : areas)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                plot(x, y, kBase);
+    for (const Wood& wood : woods)
+        for (int y = wood.area.top(); y <= wood.area.bottom(); ++y)
+            for (int x = wood.area.left(); x <= wood.area.right(); ++x)
+                plot(wood, x, y, kBase);
 
     const int greenCount = [&] {
         int n = 0;
@@ -106,7 +109,7 @@ void PaintForest(QImage& image, const std::vector<QRect>& areas, const QRect& cl
                     shade = static_cast<int>(
                         std::lround(std::pow(std::min(1.0, 1.2 * u), 1.3) * brightest));
                 }
-                plot(x, y, shades[shade]);
+                plot(*c.wood, x, y, shades[shade]);
             }
         }
     }

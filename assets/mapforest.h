@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 namespace mapforest {
 
@@ -16,9 +17,15 @@ inline constexpr int kShades = 244;        // base, greens and glints together
 // Every shade the texture uses, darkest (kBase) first.
 const std::vector<QRgb>& Shades();
 
-// Covers each area with crowns; crowns on an area's edge spill a few pixels
-// past it. Nothing is drawn outside `clip`. The same areas give the same
-// pixels on every run.
-void PaintForest(QImage& image, const std::vector<QRect>& areas, const QRect& clip);
+// A wooded area, and where its crowns may reach.
+struct Wood {
+    QRect area;
+    QRegion reach;
+};
+
+// Covers each wood's area with crowns; crowns on an area's edge spill a few
+// pixels past it, but never out of the wood's reach. The same woods give the
+// same pixels on every run.
+void PaintForest(QImage& image, const std::vector<Wood>& woods);
 
 } // namespace mapforest

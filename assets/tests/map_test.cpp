@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -374,32 +375,22 @@ TEST(MapIds, EveryIdIsDrawnWholeAndUncovered) {
     EXPECT_EQ(CountColour(QRect(0, 0, kW, kH), kIdGrey), inked);
 }
 
-// Grey digits under a line are hard to read, so the lines keep off the ids:
-// the coast line and the red lines never enter an id's box, and a river band
-// running just inside a cell's top reaches no lower than the id's top two rows.
+// Grey digits under a line are hard to read, so no river, coast line or red
+// line enters an id's box, not even between the digits.
 TEST(MapIds, LinesKeepOffTheIds) {
-    struct Line {
-        const char* name;
-        Rgb colour;
-        int fromRow; // the first row of the id's box it must leave bare
-    };
-    const Line lines[] = {{"coast line", kBlack, 0}, {"red line", kRed, 0}, {"river", kRiver, 2}};
+    const std::pair<const char*, Rgb> lines[] = {
+        {"coast line", kBlack}, {"red line", kRed}, {"river", kRiver}};
     for (const Id& id : AllCells()) {
         const QRect box = IdBox(CellRect(id));
-        for (const Line& line : lines) {
-            const QRect below(box.left(), box.top() + line.fromRow, box.width(),
-                              box.height() - line.fromRow);
-            EXPECT_EQ(CountColour(below, line.colour), 0) << Name(id) << " " << line.name;
-        }
+        for (const auto& [name, colour] : lines)
+            EXPECT_EQ(CountColour(box, colour), 0) << Name(id) << " " << name;
     }
     // The bands inside the tops of 0306 and 0509 run on past the ids, 8 rows
-    // deep from the cell's top: river, or the id drawn over it.
+    // deep over the gap and the cell's top rows, down to the row above the id.
     for (const char* name : {"0306", "0509"}) {
-        const QRect cell = CellRect(name);
-        const QRect beside(IdBox(cell).left(), cell.top(), IdBox(cell).width(), 8);
-        EXPECT_EQ(CountColour(beside, kRiver) + CountColour(beside, kIdGrey),
-                  beside.width() * beside.height())
-            << name;
+        const QRect box = IdBox(CellRect(name));
+        const QRect above(box.left(), box.top() - 8, box.width(), 8);
+        EXPECT_EQ(CountColour(above, kRiver), above.width() * above.height()) << name;
     }
 }
 
@@ -595,6 +586,35 @@ TEST(MapRedLines, RedAppearsNowhereElse) {
     EXPECT_EQ(stray, 0);
 }
 
+// A forest that spilled over a red line into clear land would leave a sliver
+// of trees cut off beyond the line, so there the forest stops at the line.
+TEST(MapRedLines, ForestStopsAtThemBesideClearLand) {
+    auto clear = [](const std::string& id, int y) {
+        const Id c = Parse(id);
+        const char kind = kCellTable[c.row - 1][c.col - 1];
+        return kind == 'C' || (kind == 'H' && y < CellRect(c).top() + 32);
+    };
+    for (const auto& line : kRedLines) {
+        for (const std::string& side : line) {
+            const Gap g = GapOf(side);
+            for (const std::string& id : {side.substr(0, 4), side.substr(5, 4)}) {
+                const QRect cell = CellRect(id);
+                // Four pixel columns or rows of the cell beyond the line,
+                // where the two cells face each other, away from the corners.
+                const bool before = g.upright ? cell.left() < g.line : cell.top() < g.line;
+                const int from = before ? g.line - 5 : g.line + 2;
+                const QRect beyond = g.upright ? QRect(from, g.from + 3, 4, g.to - g.from - 5)
+                                               : QRect(g.from + 3, from, g.to - g.from - 5, 4);
+                int trees = 0;
+                for (int y = beyond.top(); y <= beyond.bottom(); ++y)
+                    for (int x = beyond.left(); x <= beyond.right(); ++x)
+                        trees += clear(id, y) && IsForest(Px(x, y));
+                EXPECT_EQ(trees, 0) << side << " in " << id;
+            }
+        }
+    }
+}
+
 // ------------------------------------------------------------ rivers
 
 TEST(MapRivers, RunAlongEveryListedSide) {
@@ -707,6 +727,23 @@ TEST(MapSea, CoastLineRunsFromColumn06ToTheRightEdge) {
     }
 }
 
+// Along the top of 0702 the line runs just inside the cell and right above
+// the id: a row of sea, the line's five rows, then the id. No sea reaches the
+// land side of it.
+TEST(MapSea, CoastLineRunsAlongTheTopOf0702AboveItsId) {
+    const QRect cell = CellRect("0702"), id = IdBox(cell);
+    for (int x = id.left() - 12; x <= id.right() + 12; ++x) {
+        std::string column;
+        for (int y = cell.top(); y <= id.top(); ++y) {
+            const Rgb c = Px(x, y);
+            column += c == kSea ? '~' : c == kBlack ? '#' : c == kWhite || c == kIdGrey ? '.' : '?';
+        }
+        EXPECT_EQ(column, "~#####.") << x;
+    }
+    // Left of the line down the right edge, only the top row is sea.
+    EXPECT_EQ(CountColour(QRect(cell.left(), cell.top() + 1, 62, 63), kSea), 0);
+}
+
 TEST(MapSea, FillsTheSeaSideOfTheCoastCells) {
     const QRect c0601 = CellRect("0601"), c0702 = CellRect("0702"), c0703 = CellRect("0703"),
                 c0803 = CellRect("0803");
@@ -715,9 +752,9 @@ TEST(MapSea, FillsTheSeaSideOfTheCoastCells) {
     EXPECT_EQ(Px(c0601.left(), c0601.top()), kSea);
     EXPECT_EQ(Px(c0601.right(), c0601.top()), kSea);
     // 0702: a strip along its top and a sliver down its right edge; land
-    // elsewhere: below where the line dips round the id and left of the line
-    // down the right edge, white but for the dark square.
-    EXPECT_EQ(CountColour(QRect(c0702.left() + 10, c0702.top(), 50, 2), kSea), 100);
+    // elsewhere: below the line along the top and left of the line down the
+    // right edge, white but for the dark square.
+    EXPECT_EQ(CountColour(QRect(c0702.left(), c0702.top(), 70, 1), kSea), 70);
     EXPECT_EQ(CountColour(QRect(c0702.right() - 1, c0702.top() + 10, 2, 40), kSea), 80);
     EXPECT_EQ(CountColour(QRect(c0702.left(), c0702.top() + 22, 60, 42), kWhite), 60 * 42 - 169);
     // 0703 is land through and through, though the coast line runs down its edge.
