@@ -118,30 +118,30 @@ void Form1::BuildControls() {
     // Fonts go on before texts, so no text is laid out twice. Created from
     // the bottom up, so that each new control lies above the ones
     // before it: cmdExit lowest, counter 19 on top.
-    cmdExit = new toolkit::CommandButton(this, false);
+    cmdExit = new toolkit::CommandButton(this, presses_, false);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->Place(13920, 240, 975, 975);
     cmdExit->setFont(FontOf(gothic, 16, true));
     cmdExit->SetCaption(QStringLiteral("閉じる"));
 
-    Picture1 = new toolkit::PictureBox(this);
+    Picture1 = new toolkit::PictureBox(this, presses_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->Place(9000, 1440, 5970, 3675);
     Picture1->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/turnrecord.bmp")));
 
-    comDice = new toolkit::CommandButton(this, true);
+    comDice = new toolkit::CommandButton(this, presses_, true);
     comDice->setObjectName(QStringLiteral("comDice"));
     comDice->Place(9120, 240, 975, 975);
     comDice->setFont(FontOf(dieFace, 32, true));
     comDice->SetCaption(QStringLiteral("6"));
     comDice->SetBackColor(kDieWhite);
 
-    Picture2 = new toolkit::PictureBox(this);
+    Picture2 = new toolkit::PictureBox(this, presses_);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->Place(9000, 5400, 3260, 2450);
     Picture2->SetPicture(EmbeddedPicture(QStringLiteral(":/pictures/terrain.bmp")));
 
-    Text2 = new toolkit::MemoBox(this);
+    Text2 = new toolkit::MemoBox(this, presses_);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->Place(12480, 5400, 2490, 2415);
     Text2->setFont(FontOf(gothic, 12, false));
@@ -149,13 +149,13 @@ void Form1::BuildControls() {
 
     for (int n = 1; n <= kUnitCount; ++n) {
         if (n == kUnitCount) {
-            cmdSave = new toolkit::CommandButton(this, false);
+            cmdSave = new toolkit::CommandButton(this, presses_, false);
             cmdSave->setObjectName(QStringLiteral("cmdSave"));
             cmdSave->Place(10440, 240, 975, 975);
             cmdSave->setFont(FontOf(gothic, 16, true));
             cmdSave->SetCaption(QStringLiteral("SAVE"));
         }
-        auto* unit = new toolkit::TextBox(this);
+        auto* unit = new toolkit::TextBox(this, presses_);
         unit->setObjectName(QStringLiteral("txtUnit%1").arg(n));
         unit->Place(kUnits[n].left, kUnits[n].top, kUnitSize, kUnitSize);
         unit->SetText(QString::fromLatin1(kUnits[n].label));
@@ -270,7 +270,7 @@ void Form1::mouseMoveEvent(QMouseEvent* e) {
 void Form1::mousePressEvent(QMouseEvent* e) {
     // A press on the map does nothing, but the next press on a counter must
     // not pair with it into a double click.
-    toolkit::NotePress(this);
+    presses_.Note(this);
     QWidget::mousePressEvent(e);
 }
 

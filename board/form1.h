@@ -86,6 +86,8 @@ class Form1 : public QWidget, public CounterBoard {
 
     BasCommon& common_;
     Services services_;
+    // Which control took the last press, for pairing double clicks.
+    toolkit::PressTracker presses_;
     QPixmap map_;
     bool loaded_ = false;
 };

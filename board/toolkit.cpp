@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOptionButton>
 
 namespace toolkit {
@@ -23,21 +22,9 @@ int ShiftOf(const QMouseEvent* e) {
            (m & Qt::AltModifier ? 4 : 0);
 }
 
-namespace {
-QPointer<const QWidget> lastPress;
-} // namespace
-
-void NotePress(const QWidget* receiver) {
-    lastPress = receiver;
-}
-
-bool LastPressWas(const QWidget* receiver) {
-    return lastPress == receiver;
-}
-
 // ---------------------------------------------------------------- TextBox
 
-TextBox::TextBox(QWidget* parent) : Control<QWidget>(parent, 1) {
+TextBox::TextBox(QWidget* parent, PressTracker& presses) : Control<QWidget>(parent, presses, 1) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -92,7 +79,7 @@ void TextBox::PaintFace() {
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!LastPressWas(this)) {
+    if (!Presses().LastWas(this)) {
         mousePressEvent(e);
         return;
     }
@@ -111,7 +98,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- MemoBox
 
-MemoBox::MemoBox(QWidget* parent) : Control<QLineEdit>(parent, 2) {
+MemoBox::MemoBox(QWidget* parent, PressTracker& presses) : Control<QLineEdit>(parent, presses, 2) {
     setFrame(false);
     setTextMargins(2, 2, 2, 2);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -139,7 +126,8 @@ void MemoBox::paintEvent(QPaintEvent* e) {
 
 // ---------------------------------------------------------------- PictureBox
 
-PictureBox::PictureBox(QWidget* parent) : Control<QWidget>(parent, 0) {
+PictureBox::PictureBox(QWidget* parent, PressTracker& presses)
+    : Control<QWidget>(parent, presses, 0) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
 }
@@ -157,8 +145,8 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 
 // ---------------------------------------------------------------- CommandButton
 
-CommandButton::CommandButton(QWidget* parent, bool graphical)
-    : Control<QPushButton>(parent, 0), graphical_(graphical) {
+CommandButton::CommandButton(QWidget* parent, PressTracker& presses, bool graphical)
+    : Control<QPushButton>(parent, presses, 0), graphical_(graphical) {
     // A focused button answers Enter as well as the space bar.
     setAutoDefault(true);
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -33,17 +34,25 @@ using MouseHandler = std::function<void(int button, int shift, float x, float y)
 
 // Qt pairs the two presses of a double click per window, not per control, so
 // a quick press on one control and then on a counter would reach the counter
-// as a double click alone. Every press in the window is noted here, and a
-// counter takes a double click only when its first press was its own.
-void NotePress(const QWidget* receiver);
-bool LastPressWas(const QWidget* receiver);
+// as a double click alone. The window keeps one tracker, every press in it is
+// noted there, and a counter takes a double click only when its first press
+// was its own.
+class PressTracker {
+  public:
+    // The control that took the last press as its own, or none.
+    void Note(const QWidget* receiver) { last_ = receiver; }
+    bool LastWas(const QWidget* receiver) const { return last_ == receiver; }
+
+  private:
+    QPointer<const QWidget> last_;
+};
 
 // Place and pointer handling shared by every control. Left and Top are kept in
 // twips exactly as they were set; the widget stands at the nearest pixel.
 template <class Widget> class Control : public Widget {
   public:
-    explicit Control(QWidget* parent, int borderPixels = 0)
-        : Widget(parent), border_(borderPixels) {
+    Control(QWidget* parent, PressTracker& presses, int borderPixels = 0)
+        : Widget(parent), presses_(presses), border_(borderPixels) {
         this->setMouseTracking(true);
     }
 
@@ -99,6 +108,7 @@ template <class Widget> class Control : public Widget {
     std::function<bool()> BorderPressCounts;
 
   protected:
+    const PressTracker& Presses() const { return presses_; }
     bool OnBorder(const QMouseEvent* e) const {
         const QPointF p = e->position();
         return p.x() < border_ || p.y() < border_ || p.x() >= this->width() - border_ ||
@@ -121,10 +131,10 @@ template <class Widget> class Control : public Widget {
         Widget::mousePressEvent(e);
         e->accept();
         if (OnBorder(e) && !(BorderPressCounts && BorderPressCounts())) {
-            NotePress(nullptr);
+            presses_.Note(nullptr);
             return;
         }
-        NotePress(this);
+        presses_.Note(this);
         if (MouseDown) MouseDown(ButtonOf(e), ShiftOf(e), TwipsX(e), TwipsY(e));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
@@ -147,6 +157,7 @@ template <class Widget> class Control : public Widget {
     }
     void MoveToPlace() { this->move(TwipsToPixels(left_), TwipsToPixels(top_)); }
 
+    PressTracker& presses_;
     int border_;
     float left_ = 0;
     float top_ = 0;
@@ -155,7 +166,7 @@ template <class Widget> class Control : public Widget {
 // A counter: a locked multi-line text box with a flat one-pixel frame.
 class TextBox : public Control<QWidget> {
   public:
-    explicit TextBox(QWidget* parent);
+    TextBox(QWidget* parent, PressTracker& presses);
 
     QString Text() const { return text_; }
     void SetText(const QString& text);
@@ -195,7 +206,7 @@ class TextBox : public Control<QWidget> {
 // The memo box: a single-line text box with a sunken edge two pixels wide.
 class MemoBox : public Control<QLineEdit> {
   public:
-    explicit MemoBox(QWidget* parent);
+    MemoBox(QWidget* parent, PressTracker& presses);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -204,7 +215,7 @@ class MemoBox : public Control<QLineEdit> {
 // A borderless picture box showing its picture unscaled at its top-left.
 class PictureBox : public Control<QWidget> {
   public:
-    explicit PictureBox(QWidget* parent);
+    PictureBox(QWidget* parent, PressTracker& presses);
     void SetPicture(const QPixmap& picture);
 
   protected:
@@ -218,7 +229,7 @@ class PictureBox : public Control<QWidget> {
 // BackColor, where the style might paint a gradient.
 class CommandButton : public Control<QPushButton> {
   public:
-    CommandButton(QWidget* parent, bool graphical);
+    CommandButton(QWidget* parent, PressTracker& presses, bool graphical);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     QColor BackColor() const { return back_; }
