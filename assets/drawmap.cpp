@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mapdigits.h"
@@ -298,8 +299,8 @@ void PaintForests(Canvas& canvas) {
         // from their wood, a sliver beyond the line: there the wood stops.
         QRegion reach(GridBox());
         for (const auto& line : RedLines()) {
-            for (const std::string side : line) {
-                const std::string one = side.substr(0, 4), other = side.substr(5, 4);
+            for (const std::string_view side : line) {
+                const std::string one(side.substr(0, 4)), other(side.substr(5, 4));
                 if (one == a.cell) reach -= clearLand(other);
                 if (other == a.cell) reach -= clearLand(one);
             }

@@ -85,7 +85,11 @@ Form1::Form1(BasCommon& common, Services services)
     Form_Initialize();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The controls keep a reference to the press tracker, a member that goes
+    // before the base class deletes its children: the controls go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void Form1::Form_Initialize() {
     common_.DiceSpin = -1;
