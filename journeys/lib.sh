@@ -19,10 +19,26 @@ mkdir -p "$OUT"
 WORK=$(mktemp -d)
 APP_PID=""
 XVFB_PID=""
+# Nothing of ours may reach another display, not even a failure screenshot
+# taken before our own server runs.
+unset DISPLAY
+
+# Ends a process we started and waits until it has gone: a server still
+# shutting down must not linger past its journey. SIGKILL after the time-out.
+stop() {
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || true
+  for ((i = 0; i < TIMEOUT * 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  ! kill -0 "$pid" 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
 
 cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -z "$APP_PID" ] || stop "$APP_PID"
+  [ -z "$XVFB_PID" ] || stop "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -48,29 +64,24 @@ wait_for() {
   done
 }
 
-# An X server of our own. Servers that start at the same moment can pick the
-# same display number and one of them loses it, so our starts take turns, and
-# a server is used only once it answers.
+# An X server of our own, on a display number of its own: with -displayfd
+# the server takes the first number whose socket no other server holds (its
+# socket in the abstract namespace can be bound by one server only, ours or
+# anyone else's) and writes the number to the pipe once it accepts clients.
+# -noreset: by default a server resets when its last client leaves, closing
+# every connection not yet set up; an xdotool call ending just as the
+# program connected left it with "could not connect to display".
 start_x() {
-  local fifo="$WORK/display" n attempt
+  local fifo="$WORK/display" n=""
   mkfifo "$fifo"
-  for attempt in 1 2 3; do
-    exec 9>"${TMPDIR:-/tmp}/zelvane-journey-xvfb.lock"
-    flock -w "$TIMEOUT" 9 || fail "another journey holds the X server lock"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 9>&- >/dev/null 2>&1 &
-    XVFB_PID=$!
-    n=""
-    read -r -t "$TIMEOUT" n <"$fifo" || true
-    exec 9>&-
-    if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
-  done
-  fail "Xvfb did not start"
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$OUT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  read -r -t "$TIMEOUT" n <"$fifo" || true
+  if [ -z "$n" ] || ! DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    cat "$OUT/xvfb.log" >&2
+    fail "Xvfb did not start"
+  fi
+  export DISPLAY=":$n"
 }
 
 # ------------------------------------------------------------ the program
