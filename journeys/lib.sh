@@ -45,6 +45,11 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($JOURNEY): $*" >&2
+  if [ -s "$OUT/app.log" ]; then
+    echo "--- the program's output:" >&2
+    cat "$OUT/app.log" >&2
+    echo "---" >&2
+  fi
   import -window root "$OUT/failure.png" 2>/dev/null || true
   echo "screenshots in $OUT" >&2
   exit 1
@@ -55,10 +60,12 @@ pass() { echo "PASS ($JOURNEY)"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Runs the command every 50 ms until it succeeds; false once the time-out has
-# passed.
+# passed. A program that has ended while the command still fails never makes
+# it succeed: that fails at once.
 wait_for() {
   local deadline=$(($(now_ms) + TIMEOUT * 1000))
   until "$@"; do
+    app_ended && ended_while "$*"
     [ "$(now_ms)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
@@ -94,16 +101,28 @@ launch() {
 }
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+app_ended() { [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# Fails for a program that ended while a step still waited on it, with its
+# exit status and output.
+ended_while() {
+  local status=0
+  wait "$APP_PID" 2>/dev/null || status=$?
+  APP_PID=""
+  fail "the program ended with status $status while waiting on: $1"
+}
 
 # The id of the visible window with exactly this title, if there is one.
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_visible() { [ -n "$(window_id "$1")" ]; }
 window_gone() { ! window_visible "$1"; }
 
-# Waits for a window with the given title (a regular expression); echoes its id.
+# Waits for a window with the given title (a regular expression) and puts its
+# id in WIN. Runs in this shell, not in $(...), so that a program that ended
+# is reported with its status.
 wait_window() {
   wait_for window_visible "$1" || return 1
-  window_id "$1"
+  WIN=$(window_id "$1")
 }
 
 # A message box takes keys once it has the input focus.
@@ -122,7 +141,7 @@ wait_box_gone() {
 # Takes the window's place on the screen once it is shown (no window manager:
 # no frame, the client area's top-left is the window's).
 find_window() {
-  WIN=$(wait_window 'Zelvane ver1\.1\.4') || fail "no window"
+  wait_window 'Zelvane ver1\.1\.4' || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   OX=$X
   OY=$Y
