@@ -112,6 +112,28 @@ ended_while() {
   fail "the program ended with status $status while waiting on: $1"
 }
 
+# How many times the program's main thread has gone to sleep (nothing once
+# it has ended). Left alone, the program sleeps in its event loop until the
+# next tick of its 50 ms timer, so each sleep after the first is a tick it
+# has handled.
+sleeps() {
+  awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$APP_PID/task/$APP_PID/status" 2>/dev/null || true
+}
+slept() {
+  local n
+  n=$(sleeps)
+  [ -n "$n" ] && [ "$n" -ge "$1" ]
+}
+
+# Waits until the program, left alone, has handled this many more timer
+# ticks: proof that time passed in the program, for a check that nothing
+# changed.
+wait_ticks() {
+  local start
+  start=$(sleeps)
+  wait_for slept $((${start:-0} + $1 + 1)) || fail "the program did not tick $1 times"
+}
+
 # The id of the visible window with exactly this title, if there is one.
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_visible() { [ -n "$(window_id "$1")" ]; }
