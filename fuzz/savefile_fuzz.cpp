@@ -8,8 +8,10 @@
 //    hang together.
 //
 // Runs in a temporary folder of its own, on a memory file system where there
-// is one, so that the writer's syncs cost little.
+// is one, so that the writer's syncs cost little. The folder goes when the
+// process ends, however it ends.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -17,12 +19,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "fakes.h"
@@ -46,15 +50,63 @@ using testsupport::Ranking;
 using testsupport::Started;
 
 std::string folder;
+// The current folder at start, where libFuzzer writes a failing input unless
+// given -artifact_prefix.
+std::string startFolder;
 
+// Removes what the target makes in its folder (the save file and the
+// writer's temporary files beside it), then the folder. Anything else in it
+// is a failing input that libFuzzer wrote there: that stays, and the folder
+// is named.
 void RemoveFolder() {
-    ::unlink((folder + "/" + kSaveFileName).c_str());
-    ::rmdir(folder.c_str());
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> ours;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(kSaveFileName)) ours.push_back(it->path());
+    for (const auto& path : ours)
+        fs::remove(path, ec);
+    if (::rmdir(folder.c_str()) != 0 && errno == ENOTEMPTY)
+        std::fprintf(stderr, "kept %s: it holds a file the target did not make\n", folder.c_str());
+}
+
+// A crash, a sanitizer's report, a time-out or a kill ends the process
+// without its atexit handlers. A child process removes the folder once the
+// pipe's write end, held by this process alone, closes: when this process
+// has ended, by whatever road.
+void RemoveFolderAtEnd() {
+    std::atexit(RemoveFolder);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        std::perror("pipe for the clean-up");
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) std::perror("fork for the clean-up");
+    if (pid == 0) {
+        ::close(fds[1]);
+        // Ctrl-C reaches the whole process group; the clean-up must outlive it.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            ::signal(sig, SIG_IGN);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        char byte;
+        while (::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        RemoveFolder();
+        ::_exit(0); // no atexit handlers, no leak check of a copy
+    }
+    ::close(fds[0]);
 }
 
 void Expect(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "broken: %s\n", what);
+        // abort() runs no atexit handlers. Back in the start folder, the
+        // failing input that libFuzzer writes lands where it says.
+        if (::chdir(startFolder.c_str()) != 0) std::perror("back to the start folder");
+        RemoveFolder();
         std::abort();
     }
 }
@@ -66,6 +118,8 @@ bool SaveFileExists() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::error_code ec;
+    startFolder = std::filesystem::current_path(ec).string();
     std::string tmpl = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     tmpl += "/zlv-fuzz-XXXXXX";
     if (!::mkdtemp(tmpl.data()) || ::chdir(tmpl.c_str()) != 0) {
@@ -73,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(1);
     }
     folder = tmpl;
-    std::atexit(RemoveFolder);
+    RemoveFolderAtEnd();
     return 0;
 }
 

@@ -19,8 +19,9 @@ caption_area() {
 caption_pixels() { caption_area "$1" | awk -F, '$1 < 100 && $2 < 100 && $3 < 100' | wc -l; }
 
 expect_colour "$OUT/before.png" 612 20 255,255,255 "die face before the first roll"
-# Left alone, the die does not roll: its timer ticks all the while.
-sleep 0.5
+# Left alone, the die does not roll: its timer ticks all the while. More
+# ticks than a whole roll takes.
+wait_ticks 12
 shot "$OUT/idle.png"
 check_colour "$OUT/idle.png" 612 20 255,255,255 "die face while idle"
 
@@ -31,7 +32,7 @@ expect_colour "$OUT/rolling.png" 612 20 192,192,192 "die face while rolling"
 expect_colour "$OUT/settled.png" 612 20 255,255,192 "die face once settled"
 [ "$(caption_pixels "$OUT/settled.png")" -gt 0 ] || fail "no final face"
 # Once settled, the face stays over many ticks.
-sleep 1
+wait_ticks 12
 shot "$OUT/later.png"
 cmp -s <(caption_area "$OUT/settled.png") <(caption_area "$OUT/later.png") ||
   fail "the settled face changed"

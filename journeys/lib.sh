@@ -19,16 +19,37 @@ mkdir -p "$OUT"
 WORK=$(mktemp -d)
 APP_PID=""
 XVFB_PID=""
+# Nothing of ours may reach another display, not even a failure screenshot
+# taken before our own server runs.
+unset DISPLAY
+
+# Ends a process we started and waits until it has gone: a server still
+# shutting down must not linger past its journey. SIGKILL after the time-out.
+stop() {
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || true
+  for ((i = 0; i < TIMEOUT * 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  ! kill -0 "$pid" 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
 
 cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -z "$APP_PID" ] || stop "$APP_PID"
+  [ -z "$XVFB_PID" ] || stop "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL ($JOURNEY): $*" >&2
+  if [ -s "$OUT/app.log" ]; then
+    echo "--- the program's output:" >&2
+    cat "$OUT/app.log" >&2
+    echo "---" >&2
+  fi
   import -window root "$OUT/failure.png" 2>/dev/null || true
   echo "screenshots in $OUT" >&2
   exit 1
@@ -39,38 +60,35 @@ pass() { echo "PASS ($JOURNEY)"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Runs the command every 50 ms until it succeeds; false once the time-out has
-# passed.
+# passed. A program that has ended while the command still fails never makes
+# it succeed: that fails at once.
 wait_for() {
   local deadline=$(($(now_ms) + TIMEOUT * 1000))
   until "$@"; do
+    app_ended && ended_while "$*"
     [ "$(now_ms)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
 }
 
-# An X server of our own. Servers that start at the same moment can pick the
-# same display number and one of them loses it, so our starts take turns, and
-# a server is used only once it answers.
+# An X server of our own, on a display number of its own: with -displayfd
+# the server takes the first number whose socket no other server holds (its
+# socket in the abstract namespace can be bound by one server only, ours or
+# anyone else's) and writes the number to the pipe once it accepts clients.
+# -noreset: by default a server resets when its last client leaves, closing
+# every connection not yet set up; an xdotool call ending just as the
+# program connected left it with "could not connect to display".
 start_x() {
-  local fifo="$WORK/display" n attempt
+  local fifo="$WORK/display" n=""
   mkfifo "$fifo"
-  for attempt in 1 2 3; do
-    exec 9>"${TMPDIR:-/tmp}/zelvane-journey-xvfb.lock"
-    flock -w "$TIMEOUT" 9 || fail "another journey holds the X server lock"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 9>&- >/dev/null 2>&1 &
-    XVFB_PID=$!
-    n=""
-    read -r -t "$TIMEOUT" n <"$fifo" || true
-    exec 9>&-
-    if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
-  done
-  fail "Xvfb did not start"
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$OUT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  read -r -t "$TIMEOUT" n <"$fifo" || true
+  if [ -z "$n" ] || ! DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    cat "$OUT/xvfb.log" >&2
+    fail "Xvfb did not start"
+  fi
+  export DISPLAY=":$n"
 }
 
 # ------------------------------------------------------------ the program
@@ -83,16 +101,50 @@ launch() {
 }
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+app_ended() { [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# Fails for a program that ended while a step still waited on it, with its
+# exit status and output.
+ended_while() {
+  local status=0
+  wait "$APP_PID" 2>/dev/null || status=$?
+  APP_PID=""
+  fail "the program ended with status $status while waiting on: $1"
+}
+
+# How many times the program's main thread has gone to sleep (nothing once
+# it has ended). Left alone, the program sleeps in its event loop until the
+# next tick of its 50 ms timer, so each sleep after the first is a tick it
+# has handled.
+sleeps() {
+  awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$APP_PID/task/$APP_PID/status" 2>/dev/null || true
+}
+slept() {
+  local n
+  n=$(sleeps)
+  [ -n "$n" ] && [ "$n" -ge "$1" ]
+}
+
+# Waits until the program, left alone, has handled this many more timer
+# ticks: proof that time passed in the program, for a check that nothing
+# changed.
+wait_ticks() {
+  local start
+  start=$(sleeps)
+  wait_for slept $((${start:-0} + $1 + 1)) || fail "the program did not tick $1 times"
+}
 
 # The id of the visible window with exactly this title, if there is one.
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_visible() { [ -n "$(window_id "$1")" ]; }
 window_gone() { ! window_visible "$1"; }
 
-# Waits for a window with the given title (a regular expression); echoes its id.
+# Waits for a window with the given title (a regular expression) and puts its
+# id in WIN. Runs in this shell, not in $(...), so that a program that ended
+# is reported with its status.
 wait_window() {
   wait_for window_visible "$1" || return 1
-  window_id "$1"
+  WIN=$(window_id "$1")
 }
 
 # A message box takes keys once it has the input focus.
@@ -111,7 +163,7 @@ wait_box_gone() {
 # Takes the window's place on the screen once it is shown (no window manager:
 # no frame, the client area's top-left is the window's).
 find_window() {
-  WIN=$(wait_window 'Zelvane ver1\.1\.4') || fail "no window"
+  wait_window 'Zelvane ver1\.1\.4' || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   OX=$X
   OY=$Y
