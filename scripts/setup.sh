@@ -11,8 +11,8 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   # logic tests and benchmarks
   libgtest-dev libbenchmark-dev
-  # journeys: an X server, the pointer, screenshots, one X server start at a time
-  xvfb xdotool imagemagick util-linux
+  # journeys: an X server, the pointer, screenshots
+  xvfb xdotool imagemagick
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
