@@ -73,13 +73,8 @@ template <class Widget> class Control : public Widget {
     // leaves the first one assigned, as two separate assignments would.
     void SetPlace(float left, float top, AssignOrder order) {
         try {
-            if (order == AssignOrder::TopFirst) {
-                Assign(top_, top);
-                Assign(left_, left);
-            } else {
-                Assign(left_, left);
-                Assign(top_, top);
-            }
+            AssignInOrder(
+                order, [&] { Assign(left_, left); }, [&] { Assign(top_, top); });
         } catch (const RuntimeError&) {
             MoveToPlace();
             throw;

@@ -26,6 +26,19 @@ class MessageBoxes {
 // first, every other control Left first.
 enum class AssignOrder { LeftFirst, TopFirst };
 
+// Runs a place's two assignments in the given order. Should the first throw,
+// the second does not run.
+template <class AssignLeft, class AssignTop>
+void AssignInOrder(AssignOrder order, AssignLeft left, AssignTop top) {
+    if (order == AssignOrder::TopFirst) {
+        top();
+        left();
+    } else {
+        left();
+        top();
+    }
+}
+
 // What the carrying and loading logic needs of the window's counters.
 // Positions are single-precision twips in the window's client area.
 class CounterBoard {
@@ -40,13 +53,8 @@ class CounterBoard {
     // counters moves the counter once. A refused second value leaves the
     // first one assigned.
     virtual void SetUnitPlace(int n, float left, float top, AssignOrder order) {
-        if (order == AssignOrder::TopFirst) {
-            SetUnitTop(n, top);
-            SetUnitLeft(n, left);
-        } else {
-            SetUnitLeft(n, left);
-            SetUnitTop(n, top);
-        }
+        AssignInOrder(
+            order, [&] { SetUnitLeft(n, left); }, [&] { SetUnitTop(n, top); });
     }
     // Brings counter n in front of every other control of the window.
     virtual void UnitToFront(int n) = 0;

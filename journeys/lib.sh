@@ -181,7 +181,7 @@ start_app() {
 # this shell, not in $(...): only the shell that started the program can
 # collect its status.
 wait_end() {
-  wait_for eval '! kill -0 "$APP_PID" 2>/dev/null' || fail "the program did not end"
+  wait_for app_ended || fail "the program did not end"
   STATUS=0
   wait "$APP_PID" || STATUS=$?
   APP_PID=""

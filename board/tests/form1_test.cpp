@@ -62,6 +62,16 @@ class Pointer {
         Release(at, b, mods);
         Pause();
     }
+    // Two clicks within the double-click time, at `first` and then at
+    // `second`; the pointer moves to each unless it is there already.
+    void QuickClicks(QPoint first, QPoint second) {
+        for (QPoint at : {first, second}) {
+            if (at != last_) Move(at);
+            Press(at);
+            Release(at);
+        }
+        Pause();
+    }
     // Longer than any double-click interval.
     void Pause() { stamp_ += 5000; }
     void ReleaseAll() {
@@ -1035,13 +1045,7 @@ void Form1Test::doubleClickRaisesWithoutSecondPress() {
     unit->installEventFilter(&log);
     RecordHandlers(unit, handlers);
 
-    pointer().Press(where);
-    pointer().Release(where);
-    const QPoint second = where + moveBetween;
-    if (!moveBetween.isNull()) pointer().Move(second);
-    pointer().Press(second);
-    pointer().Release(second);
-    pointer().Pause();
+    pointer().QuickClicks(where, where + moveBetween);
     unit->removeEventFilter(&log);
 
     QCOMPARE(events, (QStringList{"press", "release", "double click", "release"}));
@@ -1082,13 +1086,7 @@ void Form1Test::quickPressAfterOneElsewherePicksUp() {
     QStringList handlers;
     RecordHandlers(unit, handlers);
 
-    pointer().Move(first);
-    pointer().Press(first);
-    pointer().Release(first);
-    pointer().Move(second);
-    pointer().Press(second);
-    pointer().Release(second);
-    pointer().Pause();
+    pointer().QuickClicks(first, second);
 
     QCOMPARE(handlers, QStringList{"MouseDown"});
     QCOMPARE(common().HeldUnit, 5);
@@ -1249,15 +1247,7 @@ void Form1Test::doubleClickTouchingTheFrame() {
     toolkit::TextBox* unit = form().txtUnit[5];
     QStringList ran;
     RecordHandlers(unit, ran);
-    const QPoint firstAt = inWindow(unit, first);
-    const QPoint secondAt = inWindow(unit, second);
-    pointer().Move(firstAt);
-    pointer().Press(firstAt);
-    pointer().Release(firstAt);
-    pointer().Move(secondAt);
-    pointer().Press(secondAt);
-    pointer().Release(secondAt);
-    pointer().Pause();
+    pointer().QuickClicks(inWindow(unit, first), inWindow(unit, second));
 
     QCOMPARE(ran, handlers);
     QCOMPARE(common().HeldUnit, held);
@@ -1288,12 +1278,7 @@ void Form1Test::doubleClickOnTheHeldCountersFrame() {
     QStringList ran;
     RecordHandlers(unit, ran);
 
-    pointer().Press(at);
-    pointer().Release(at);
-    pointer().Move(at + second);
-    pointer().Press(at + second);
-    pointer().Release(at + second);
-    pointer().Pause();
+    pointer().QuickClicks(at, at + second);
     pointer().Move(QPoint(300, 200));
 
     QCOMPARE(ran, (QStringList{"MouseDown", "DblClick"}));
